@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include <QUuid>
+
 #include <openssl/rand.h>
 
 #include "tepali_core/base/errors.h"
@@ -73,6 +75,12 @@ QString UuidV7Generator::next() {
 
 QString newUuidV7() {
     return UuidV7Generator::shared().next();
+}
+
+QString derivedUuid(const QString& id, const QString& purpose) {
+    // RFC 4122's name space for URLs: any fixed one serves, as long as it never changes.
+    static const QUuid space(QStringLiteral("6ba7b811-9dad-11d1-80b4-00c04fd430c8"));
+    return QUuid::createUuidV5(space, purpose + QLatin1Char(':') + id).toString(QUuid::WithoutBraces);
 }
 
 } // namespace tepali

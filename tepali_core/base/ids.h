@@ -32,4 +32,9 @@ private:
 /// The next id of the process-wide generator: every new record gets one.
 QString newUuidV7();
 
+/// A UUID version 5 named by `purpose` and `id`, lower-case hexadecimal grouped 8-4-4-4-12: every
+/// copy that derives a record from the same one names it alike, so that two copies carrying one
+/// change make one record, not two.
+QString derivedUuid(const QString& id, const QString& purpose);
+
 } // namespace tepali

@@ -90,5 +90,20 @@ TEST(UuidV7SharedTest, ThreadsSharingTheGeneratorGetDistinctIds) {
     EXPECT_NEAR(double(millisOf(made[0].first())), double(now), 60'000.0);
 }
 
+// Two devices carrying the same change of one line must name the line it makes alike, and a UUID
+// column must take it.
+TEST(DerivedUuidTest, NamesTheSameRecordAlikeAndOthersApart) {
+    const QString line = QStringLiteral("0190a1b2-c3d4-7e5f-8a9b-0c1d2e3f4a5b");
+    const QString derived = derivedUuid(line, QStringLiteral("rest"));
+    EXPECT_EQ(derived, derivedUuid(line, QStringLiteral("rest")));
+    EXPECT_NE(derived, derivedUuid(line, QStringLiteral("other")));
+    EXPECT_NE(derived, derivedUuid(derived, QStringLiteral("rest")));
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-5[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"))
+                    .match(derived)
+                    .hasMatch())
+        << derived.toStdString();
+}
+
 } // namespace
 } // namespace tepali

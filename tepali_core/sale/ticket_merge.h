@@ -1,22 +1,44 @@
 #pragma once
 
+#include <optional>
+
+#include <QList>
+
 #include "tepali_core/sale/ticket.h"
 
 namespace tepali {
 
+/// The id of the line that carries what was asked of the line `lineId` after it was sent: the same on
+/// every copy that carries the edit, so that two copies make one line.
+QString editLineId(const QString& lineId);
+
+/// What `edited`, a pending copy of a line, asks beyond `settled`, the same line as the account keeps
+/// it once sent or voided: more of the same dish leaves the added quantity to send; another dish (other
+/// options, note or price) leaves the edited line whole. The answer is a pending line with the id
+/// `editLineId`; none when nothing more is asked (what reached the kitchen is voided, never edited away).
+std::optional<TicketItem> editBeyondSent(const TicketItem& settled, const TicketItem& edited);
+
 /// The caller's copy of a ticket applied to the account as it is stored: what the kitchen already has
 /// is decided by `stored`, whatever the copy says. The answer keeps the stored account's sent and
-/// voided lines, number, opening and status; it takes the copy's pending lines that the account has
-/// not sent, in the copy's order, and the copy's customer name. The copy's mode and tables count only
-/// when the copy never saw the account saved (it has no order number): a saved account changes its
-/// tables only through a move, so a copy that read them from the account may hold old ones.
+/// voided lines, number, opening, status, service mode and tables (those change only through a move);
+/// it takes the copy's pending lines that the account has not sent, in the copy's order, what the copy
+/// edited on a line the account sent since (`editBeyondSent`), and the copy's customer name.
 Ticket appliedToStored(const Ticket& stored, const Ticket& copy);
+
+/// The ticket under edit once an action on it ended, merged three ways.
+struct MergedEdits {
+    Ticket ticket;
+    /// The lines edited since the action started that the action had sent as they were: fewer of a dish
+    /// or a line removed, which only a void can take back.
+    QList<TicketItem> unkept;
+};
 
 /// The three-way merge of the ticket under edit once an action on it ended: `result` is what the action
 /// made of `started`, the copy it began from, and `now` the ticket under edit as it is. What was edited
 /// on `now` since the action started stays: lines added, lines removed or changed while still pending,
-/// the name. The rest is the action's: its sent and voided lines above all, since what reached the
-/// kitchen can no longer be edited away, and its mode and tables, those of the stored account.
-Ticket mergedEdits(const Ticket& started, const Ticket& result, const Ticket& now);
+/// what was asked beyond a line the action sent (`editBeyondSent`), the name. The rest is the action's:
+/// its sent and voided lines above all, since what reached the kitchen can no longer be edited away,
+/// and its mode and tables, those of the stored account.
+MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticket& now);
 
 } // namespace tepali

@@ -14,6 +14,8 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -46,6 +48,8 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
         std::optional<Ticket> after;
         std::optional<QString> notice;
         int revisions;
+        /// The account closed: what was added here stays on a ticket of its own.
+        bool newTicket = false;
     } cases[] = {
         {"guardada de nuevo sin cambios", withTwoUnsaved, {saved}, withTwoUnsaved, std::nullopt, 0},
         {"otra línea agregada en otro equipo",
@@ -60,8 +64,15 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
          account({line("l1")}, {"t-1", "t-2"}),
          changed,
          1},
-        {"cobrada en otro equipo",
+        {"cerrada en otro equipo",
          withTwoUnsaved,
+         {},
+         dineIn(QStringLiteral("nuevo"), {QStringLiteral("t-1")}, {line("u1"), line("u2")}),
+         QStringLiteral("La cuenta A-3 se cobró o se anuló en otro equipo"),
+         1,
+         true},
+        {"cerrada en otro equipo sin nada agregado aquí",
+         saved,
          {},
          std::nullopt,
          QStringLiteral("La cuenta A-3 se cobró o se anuló en otro equipo"),
@@ -80,11 +91,28 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
 
         model.applyRemoteOperations(std::nullopt, {}, std::nullopt, each.pulled, {});
         EXPECT_EQ(model.tickets().openTickets(), each.pulled) << each.name;
-        EXPECT_EQ(model.tickets().editor().ticket(), each.after) << each.name;
+        const std::optional<Ticket>& after = model.tickets().editor().ticket();
+        if (each.newTicket) {
+            ASSERT_TRUE(after) << each.name;
+            EXPECT_NE(after->id(), saved.id()) << each.name;
+            EXPECT_EQ(after->items(), each.after->items()) << each.name;
+            EXPECT_EQ(after->tableIds(), each.after->tableIds()) << each.name;
+        } else {
+            EXPECT_EQ(after, each.after) << each.name;
+        }
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(each.revisions, each.notice))
             << each.name;
-        EXPECT_EQ(model.tickets().editor().readOnlyReason().has_value(), each.after.has_value()) << each.name;
+        EXPECT_EQ(model.tickets().editor().readOnlyReason().has_value(),
+                  each.after.has_value() && !each.newTicket)
+            << each.name;
         EXPECT_EQ(notifications, 1 + each.revisions) << each.name;
+        if (!model.tickets().openTicket(saved.id()) && each.underEdit.id() == saved.id()) {
+            // No sale of it came with the pull: it was voided there.
+            const auto refused =
+                awaitError<PosActionException>(model.tickets().saveToTable(each.underEdit, delia()));
+            ASSERT_TRUE(refused) << each.name;
+            EXPECT_EQ(refused->message(), QStringLiteral("La cuenta A-3 ya se anuló")) << each.name;
+        }
     }
 }
 

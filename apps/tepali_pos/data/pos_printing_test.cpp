@@ -354,6 +354,40 @@ TEST_F(PosPrintingTest, AReprintRefusesWhatHasNoPaper) {
     EXPECT_TRUE(day.backend.storedJobs().at(0).reprint());
 }
 
+// A kitchen reprint asked on an order taken before a line void or a charge ended reprinted the dish
+// voided since, or an order of an account already charged.
+TEST_F(PosPrintingTest, AKitchenReprintTakesTheOrderAsItIsWhenItsTurnComes) {
+    TestNetworkPrinter cocina;
+    day.backend.keepStoredPrinters(
+        {networkPrinter(QStringLiteral("Cocina"), cocina.port(), QStringLiteral("cocina"))});
+    awaitTask(model.cash().openCash(Money(10000), marta()));
+    const Ticket saved = awaitTask(model.tickets().saveToTable(
+        dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
+               {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-leche"), "l2")}),
+        delia()));
+    const KitchenOrder copy = model.kitchen().kitchenOrdersOf(saved.id()).at(0);
+    awaitTask(model.tickets().voidItem(saved, QStringLiteral("l2"), nora(), nora(), QStringLiteral("Error")));
+
+    awaitTask(model.printers().reprintKitchenOrder(copy, delia()));
+    QStringList reprinted;
+    for (const PrintJob& job : day.backend.storedJobs()) {
+        if (job.reprint()) {
+            reprinted.append(jobText(job));
+        }
+    }
+    EXPECT_EQ(reprinted, QStringList{QStringLiteral("cocina: l1")});
+
+    const Ticket account = *model.tickets().openTicket(saved.id());
+    awaitTask(model.charge({.ticket = account,
+                            .payments = {cashOf(2800)},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = marta()}));
+    const auto refused = awaitError<PosActionException>(model.printers().reprintKitchenOrder(copy, delia()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(),
+              QStringLiteral("La cuenta ") + *account.orderNumber() + QStringLiteral(" ya se cobró"));
+}
+
 TEST_F(PosPrintingTest, TheDrawerPulsesAfterACashSaleOnly) {
     TestNetworkPrinter caja;
     day.backend.keepStoredPrinters({withRoles(

@@ -38,9 +38,10 @@ void RemoteOperations::apply(std::optional<CashSession> session, const QList<Kit
 
     const std::optional<Ticket> after = m_tickets.openTicket(before->id());
     if (!after) {
-        editor.replaceFromElsewhere(std::nullopt, QStringLiteral("La cuenta ") +
-                                                      before->orderNumber().value_or(QString()) +
-                                                      QStringLiteral(" se cobró o se anuló en otro equipo"));
+        // What was added here since stays, pending, on a new ticket in the account's place.
+        editor.replaceFromElsewhere(m_tickets.linesAddedSince(*before, *editor.ticket()),
+                                    QStringLiteral("La cuenta ") + before->orderNumber().value_or(QString()) +
+                                        QStringLiteral(" se cobró o se anuló en otro equipo"));
     } else {
         const QStringList& oldTables = before->tableIds();
         const QStringList& newTables = after->tableIds();

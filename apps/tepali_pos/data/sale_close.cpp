@@ -55,8 +55,9 @@ QCoro::Task<ClosedSale> SaleClose::charge(ChargeRequest request) {
 QCoro::Task<ClosedSale> SaleClose::run(ChargeRequest request) {
     const PosWorker& worker = request.worker;
     // What goes to the kitchen is decided on the account as stored when the charge's turn comes: a
-    // save queued before it may have sent lines the caller's copy still shows as pending.
-    const Ticket ticket = m_tickets.onStoredAccount(request.ticket);
+    // save queued before it may have sent lines the caller's copy still shows as pending, and one
+    // charged or voided since is sold no more.
+    const Ticket ticket = m_tickets.onStoredAccount(request.ticket, PosTickets::CopiedPlace::refused);
     // Whose permission allows the discount: the supervisor who authorised it, else the worker.
     const PosWorker& discountAuthorizer =
         request.discountAuthorizedBy ? *request.discountAuthorizedBy : worker;

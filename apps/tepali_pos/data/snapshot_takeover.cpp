@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <QSet>
+
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
@@ -20,7 +22,11 @@ void SnapshotTakeover::takeOver(std::optional<CashSession> session, std::optiona
                                 const QList<KitchenOrder>& kitchenOrders) {
     m_kitchen.rememberKitchen(kitchenOrders);
     m_cash.takeOverSnapshot(std::move(session), std::move(lastReceipt), std::move(sales));
-    m_tickets.takeOverSnapshot(std::move(openTickets));
+    QSet<QString> chargedIds;
+    for (const ClosedSale& sale : m_cash.sales()) {
+        chargedIds.insert(sale.ticket().id());
+    }
+    m_tickets.takeOverSnapshot(std::move(openTickets), chargedIds);
     m_workingSetChanged();
 }
 

@@ -164,13 +164,13 @@ TEST_F(VoidRoadTest, VoidingTheLastSentLineVoidsTheAccountAndFreesTheTable) {
 
 TEST_F(VoidRoadTest, ARefusalOfTheModelKeepsTheTicket) {
     const Ticket saved = savedOnMesa1();
-    // Another device voided the whole account meanwhile.
+    // The whole account was voided meanwhile: the void of its line says so.
     awaitTask(model->tickets().voidTicket(saved, nora(), nora(), QStringLiteral("Cuenta duplicada")));
     voidLine(saved, QStringLiteral("l-chicha"), QStringLiteral("7539"));
     giveReason(1);
     waitForOutcome();
     EXPECT_EQ(outcome->next, VoidOutcome::Next::keep);
-    EXPECT_EQ(outcome->message, QStringLiteral("Solo se anulan productos de una cuenta guardada"));
+    EXPECT_EQ(outcome->message, QStringLiteral("La cuenta A-1 ya se anuló"));
     EXPECT_EQ(busy, (QList<bool>{true, false}));
 }
 

@@ -25,6 +25,7 @@
 #include "apps/tepali_pos/orders/qr/qr_alarm.h"
 #include "apps/tepali_pos/sale/sale_screen.h"
 #include "apps/tepali_pos/sale/testing/ticket_menu.h"
+#include "apps/tepali_pos/shell/testing/held_action_day.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/adaptive_sheet.h"
@@ -43,6 +44,8 @@ namespace tepali {
 namespace {
 
 using test::chooseInTicketMenu;
+using test::HeldAction;
+using test::HeldActionDay;
 using test::typeDigits;
 
 /// An alarm that only counts.
@@ -230,226 +233,6 @@ TEST_F(PosFlowTest, WorkerButtonFollowsTheWindowWidth) {
     }
 }
 
-/// The demonstration whose saves, moves, charges and voids wait in the store until the test lets
-/// them go, so that the worker can switch while one runs.
-class HeldStoreBackend : public DemoBackend {
-public:
-    /// Holds the next saves, moves, charges and voids.
-    void hold() { m_held = true; }
-    /// Lets the held one go on, and any that reaches the store later: on a loaded machine the action
-    /// may reach the store after the release.
-    void release() {
-        m_held = false;
-        Q_EMIT m_gate.settled();
-    }
-    /// An action waits in the store.
-    bool waiting = false;
-
-    QCoro::Task<> persist(PosEvent event) override {
-        const bool action =
-            std::holds_alternative<TicketSaved>(event) ||
-            std::holds_alternative<TicketTablesChanged>(event) || std::holds_alternative<SaleClosed>(event) ||
-            std::holds_alternative<ItemVoided>(event) || std::holds_alternative<TicketVoided>(event);
-        if (action && m_held) {
-            waiting = true;
-            auto released = signalOf(&m_gate, &TaskSettled::settled);
-            co_await std::move(released);
-            waiting = false;
-        }
-        auto stored = DemoBackend::persist(std::move(event));
-        co_await std::move(stored);
-    }
-
-    /// The papers sent to the printer "Caja", which prints every one.
-    int papers = 0;
-    QCoro::Task<PrintResult> sendPaper(PrinterConfig /*printer*/, EscPosBuilder /*paper*/) override {
-        ++papers;
-        co_return PrintResult::printed(QStringLiteral("Caja"));
-    }
-
-private:
-    TaskSettled m_gate;
-    bool m_held = false;
-};
-
-/// What the sale screen starts before the worker switches.
-enum class HeldAction { save, move, join, charge, voidLine };
-
-/// A day whose store holds the ticket actions, and a window that shows the flow over it.
-class HeldActionDay {
-public:
-    static inline const QString kNora = QStringLiteral("7539");
-
-    HeldActionDay(std::shared_ptr<FixedClock> clock, QrAlarm& alarm)
-        : m_day(std::move(clock))
-        , admin(*test::awaitTask(model().verifyPin(kNora)))
-        , mesa1(chichaAndLimonada(model(), admin)) {
-        test::awaitTask(model().cash().openCash(Money(5000), admin));
-        auto* layout = new QVBoxLayout(&host);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PosFlow(model(), alarm));
-        host.resize(1280, 800);
-    }
-    /// A held store still waiting when the case ends would wake up in a model that is gone.
-    ~HeldActionDay() {
-        backend().release();
-        (void)test::WidgetDriver::waitUntil([this] { return !backend().waiting; });
-    }
-    HeldActionDay(const HeldActionDay&) = delete;
-    HeldActionDay& operator=(const HeldActionDay&) = delete;
-
-    PosData& model() { return m_day.model; }
-    HeldStoreBackend& backend() { return m_day.backend; }
-
-    /// Puts Mesa 1's chicha and limonada under edit, saved there unless the action is a save of them
-    /// alone, then the dishes `pendingFirst` as unsent lines ("l-3", …), and signs Nora in at the sale
-    /// screen; then starts `action` there, lets it reach the held store and switches the worker, which
-    /// removes the screen that started it.
-    void startAndSwitch(HeldAction action, const QStringList& pendingFirst = {}) {
-        if (action != HeldAction::save || !pendingFirst.isEmpty()) {
-            mesa1 = test::awaitTask(model().tickets().saveToTable(mesa1, admin));
-        }
-        for (const QString& productId : pendingFirst) {
-            mesa1 = mesa1.addItem(
-                lineOf(model(), productId, QStringLiteral("l-%1").arg(mesa1.items().size() + 1), admin));
-        }
-        model().tickets().editor().setTicket(mesa1);
-        host.show();
-        QApplication::setActiveWindow(&host);
-        typeDigits(&host, kNora);
-        backend().hold();
-        switch (action) {
-        case HeldAction::save:
-            on.tap(QStringLiteral("guardar-en-mesa"));
-            break;
-        case HeldAction::move:
-        case HeldAction::join:
-            chooseInTicketMenu(on, action == HeldAction::move ? QStringLiteral("mover-mesa")
-                                                              : QStringLiteral("unir-mesa"));
-            on.tap(on.waitShown(QStringLiteral("mesa-t-2")));
-            break;
-        case HeldAction::charge:
-            on.tap(QStringLiteral("cobrar"));
-            ASSERT_TRUE(
-                test::WidgetDriver::waitUntil([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }));
-            if (printAsked) {
-                on.tap(on.waitShown(QStringLiteral("imprimir-recibo")));
-            }
-            // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
-            on.tap(QStringLiteral("cobrar"));
-            break;
-        case HeldAction::voidLine:
-            on.tap(QStringLiteral("anular-l-2"));
-            on.tap(QStringLiteral("motivo-1"));
-            on.tap(QStringLiteral("confirmar-anulacion"));
-            break;
-        }
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return backend().waiting; }));
-        on.tap(QStringLiteral("boton-trabajador"));
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return host.findChild<SaleScreen*>() == nullptr; }))
-            << "the switch removed the sale screen";
-    }
-
-    /// Lets the held action end and waits until it did.
-    void letGo() {
-        backend().release();
-        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return !backend().waiting; }));
-        QApplication::processEvents();
-    }
-
-    /// The sale screen shown, once Nora signed in again.
-    SaleScreen* signInAgain() {
-        typeDigits(&host, kNora);
-        return &test::childOf<SaleScreen>(host);
-    }
-    /// The sale screen shown after the held action ended and Nora signed in again.
-    SaleScreen* letGoAndSignIn() {
-        letGo();
-        return signInAgain();
-    }
-
-    /// The lines of `ticket` by product and status ("p-chicha sent").
-    static QStringList linesOf(const Ticket& ticket) {
-        QStringList lines;
-        for (const TicketItem& item : ticket.items()) {
-            lines.append(item.productId() + QLatin1Char(' ') + codeOf(item.status()));
-        }
-        return lines;
-    }
-
-    /// Lets every action queued in the model end, and what the screens do after it.
-    void waitForTheQueue() {
-        test::awaitTask(model()._serialized([]() -> QCoro::Task<> { co_return; }));
-        test::WidgetDriver::settle();
-    }
-
-    /// The account of Mesa 1 as the model keeps it: open, or closed into a sale.
-    std::optional<Ticket> account() {
-        if (const std::optional<Ticket> open = model().tickets().openTicket(mesa1.id())) {
-            return open;
-        }
-        for (const ClosedSale& sale : model().cash().sales()) {
-            if (sale.ticket().id() == mesa1.id()) {
-                return sale.ticket();
-            }
-        }
-        return std::nullopt;
-    }
-
-    /// Each line id as often as the kitchen received it, and each sent or voided line of the account
-    /// once: the two agree when every dish reached the kitchen exactly once.
-    std::pair<QStringList, QStringList> kitchenAndAccount() {
-        QStringList kitchen;
-        for (const KitchenOrder& order : model().kitchen().kitchenOrdersOf(mesa1.id())) {
-            for (const KitchenItem& item : order.items()) {
-                kitchen.append(item.id());
-            }
-        }
-        QStringList sent;
-        if (const std::optional<Ticket> stored = account()) {
-            for (const TicketItem& line : stored->items()) {
-                if (line.status() != ItemStatus::pending) {
-                    sent.append(line.id());
-                }
-            }
-        }
-        kitchen.sort();
-        sent.sort();
-        return {kitchen, sent};
-    }
-
-    /// A new unsent line `lineId` of the dish `productId`.
-    static TicketItem lineOf(const PosData& model, const QString& productId, const QString& lineId,
-                             const PosWorker& worker) {
-        for (const Product& product : model.products()) {
-            if (product.id() == productId) {
-                return TicketItem::fromProduct(product, lineId, worker.id());
-            }
-        }
-        throw std::invalid_argument(productId.toStdString());
-    }
-
-    /// Mesa 1's ticket of a chicha ("l-1") and a limonada ("l-2"), never saved.
-    static Ticket chichaAndLimonada(const PosData& model, const PosWorker& worker) {
-        return Ticket(Ticket::Fields{
-            .id = QStringLiteral("t-mesa-1"),
-            .items = {lineOf(model, QStringLiteral("p-chicha"), QStringLiteral("l-1"), worker),
-                      lineOf(model, QStringLiteral("p-limonada"), QStringLiteral("l-2"), worker)},
-            .tableIds = {QStringLiteral("t-1")}});
-    }
-
-private:
-    test::BackedModel<HeldStoreBackend> m_day;
-
-public:
-    PosWorker admin;
-    Ticket mesa1;
-    /// The payment sheet of a held charge asks for the receipt.
-    bool printAsked = false;
-    QWidget host;
-    const test::WidgetDriver on{&host};
-};
-
 // The worker button stays active while the sale screen saves, charges or voids; a switch removes the
 // screen before the action ends. The next worker must find what the action left, not the copy taken
 // before it: a saved ticket whose lines would go to the kitchen twice, a charged table that could be
@@ -554,12 +337,6 @@ TEST_F(PosFlowTest, LinesAddedWhileAnEarlierActionWaitsOutliveIt) {
 // still unsent, and the new screen is not busy) sent the same dishes to the kitchen again under a new
 // order number, or brought back a pending line the next worker had removed.
 TEST_F(PosFlowTest, EveryDishReachesTheKitchenOnceWhateverCopyTheNextWorkerActsOn) {
-    const auto tapDish = [](HeldActionDay& day, const QString& productId) {
-        const qsizetype before = day.model().tickets().editor().ticket()->items().size();
-        day.on.tap(day.on.waitShown(QStringLiteral("producto-") + productId));
-        ASSERT_TRUE(test::WidgetDriver::waitUntil(
-            [&] { return day.model().tickets().editor().ticket()->items().size() == before + 1; }));
-    };
     const auto removeLine = [](HeldActionDay& day, const QString& lineId) {
         day.on.tap(test::childOf<QAbstractButton>(day.on.find(QStringLiteral("linea-") + lineId),
                                                   QStringLiteral("cantidad-menos")));
@@ -584,7 +361,7 @@ TEST_F(PosFlowTest, EveryDishReachesTheKitchenOnceWhateverCopyTheNextWorkerActsO
          HeldAction::save,
          {QStringLiteral("p-leche")},
          [&](HeldActionDay& day) {
-             tapDish(day, QStringLiteral("p-suspiro"));
+             day.tapDish(QStringLiteral("p-suspiro"));
              chooseInTicketMenu(day.on, QStringLiteral("mover-mesa"));
              day.on.tap(day.on.waitShown(QStringLiteral("mesa-t-2")));
          },
@@ -594,15 +371,16 @@ TEST_F(PosFlowTest, EveryDishReachesTheKitchenOnceWhateverCopyTheNextWorkerActsO
          HeldAction::save,
          {},
          [&](HeldActionDay& day) {
-             tapDish(day, QStringLiteral("p-leche"));
+             day.tapDish(QStringLiteral("p-leche"));
              day.on.tap(QStringLiteral("modalidad-takeAway"));
              day.on.tap(QStringLiteral("continuar-con-el-pago"));
              ASSERT_TRUE(test::WidgetDriver::waitUntil(
                  [&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
              day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
          },
-         {},
-         {}},
+         // The account went to the kitchen as Mesa 1: the charge as take-away is refused.
+         {"p-chicha sent", "p-limonada sent", "p-leche pending"},
+         {QStringLiteral("t-1")}},
         {"move, remove a pending line",
          HeldAction::move,
          {QStringLiteral("p-leche")},

@@ -9,6 +9,8 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -62,12 +64,20 @@ TEST_F(LinkedBackendTwoDevicesTest, ASaleChargedOnOneDeviceReachesTheOtherWhileI
     awaitTask(b.syncOperationsNow());
 
     EXPECT_EQ(deviceB.backend().operationsSync().opsError(), std::nullopt);
-    EXPECT_EQ(b.tickets().editor().ticket(), std::nullopt);
+    // What B added stays, unsent, on a ticket of its own at the table; the paid account is sold no more.
+    const std::optional<Ticket>& left = b.tickets().editor().ticket();
+    ASSERT_TRUE(left);
+    EXPECT_NE(left->id(), seen.id());
+    EXPECT_EQ(left->items(), QList<TicketItem>{more});
+    EXPECT_EQ(left->tableIds(), seen.tableIds());
     ASSERT_FALSE(heardOnB.ticketReplacements.isEmpty());
     EXPECT_EQ(heardOnB.ticketReplacements.last(), "La cuenta A-1 se cobró o se anuló en otro equipo");
     EXPECT_TRUE(b.tickets().openTicketsAt(LinkedBusiness::tableOne).isEmpty());
     ASSERT_EQ(b.cash().sales().size(), 1);
     EXPECT_EQ(b.cash().sales().constFirst().receipt().id(), sale.receipt().id());
+    const auto refused = awaitError<PosActionException>(b.tickets().saveToTable(seen.addItem(more), rosa));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(), QStringLiteral("La cuenta A-1 ya se cobró"));
 
     const QString sessionId = a.cash().openCashSession()->id();
     PosData& restarted = deviceA.start();

@@ -54,8 +54,9 @@ public:
     /// Prints the receipt again marked as a copy, on the authority of `authoriser` (the worker himself
     /// or a supervisor), and audits the reprint once the paper went out.
     QCoro::Task<PrintResult> reprintReceipt(ClosedSale sale, PosWorker authoriser, PosWorker worker);
-    /// Prints the pre-bill of an open ticket; the waiter is its opener, else `worker`.
-    QCoro::Task<PrintResult> printPreBill(Ticket ticket, PosWorker worker);
+    /// Prints the pre-bill of an open ticket as its account stands when the queue's turn comes
+    /// (`PosTickets::accountInTurn`); the waiter is its opener, else `worker`.
+    QCoro::Task<PrintResult> printPreBill(Ticket copy, PosWorker worker);
     /// Prints the slip of a link order charged as `sale`.
     QCoro::Task<PrintResult> printDeliverySlip(DeliveryOrder order, ClosedSale sale);
     QCoro::Task<PrintResult> printCashReport(CashReport report, PosWorker worker);
@@ -109,7 +110,8 @@ public:
     bool canReprintKitchen() const;
     /// The display's categories as kitchen routing takes them: none when every order goes to paper.
     std::optional<QStringList> paperScreenCategories() const;
-    /// Prints the order's active lines again on the printers that print them.
+    /// Prints the order's active lines again on the printers that print them, as the order stands when
+    /// the queue's turn comes; refused once its account was charged or voided. Queued.
     QCoro::Task<> reprintKitchenOrder(KitchenOrder order, PosWorker worker);
     QCoro::Task<> retryPrints() { return m_backend.retryPrints(); }
     int pendingPrints() const { return m_backend.pendingPrints(); }
@@ -145,6 +147,8 @@ private:
     static PrinterConfig previewPrinter();
     /// The printer for papers; the demonstration previews on `previewPrinter` when it has none.
     PrinterConfig _paperPrinter() const;
+    /// The body of `reprintKitchenOrder`, in the queue's turn.
+    void _reprintStoredKitchenOrder(const KitchenOrder& order);
     /// The receipt paper of the sale: the nota de venta, or the copy of its printable electronic
     /// document; raises the `unprintableReason` otherwise.
     EscPosBuilder _receiptPaper(const ClosedSale& sale, const PrinterConfig& printer, bool copy = false,

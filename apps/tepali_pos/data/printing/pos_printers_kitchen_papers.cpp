@@ -6,6 +6,7 @@
 #include "apps/tepali_pos/data/business/business_backend.h"
 #include "apps/tepali_pos/data/context/model_context.h"
 #include "apps/tepali_pos/data/context/pos_refusals.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 
 namespace tepali {
@@ -36,9 +37,23 @@ std::optional<QStringList> PosPrinters::paperScreenCategories() const {
 
 QCoro::Task<> PosPrinters::reprintKitchenOrder(KitchenOrder order, PosWorker worker) {
     ModelContext::_require(worker, Permission::ordersCreate, refusals::takeOrders());
+    // An action queued before may have voided a line of the order, or closed its account.
+    auto task = m_context._serialized([this, order = std::move(order)]() -> QCoro::Task<> {
+        _reprintStoredKitchenOrder(order);
+        co_return;
+    });
+    co_await std::move(task);
+}
+
+void PosPrinters::_reprintStoredKitchenOrder(const KitchenOrder& copy) {
+    m_tickets.refuseClosed(copy.ticketId());
     if (!canReprintKitchen()) {
         throw PosActionException(QStringLiteral("Este equipo no tiene impresora de comandas"));
     }
+    const QList<KitchenOrder> stored = m_kitchen.kitchenOrdersOf(copy.ticketId());
+    const auto found = std::find_if(stored.cbegin(), stored.cend(),
+                                    [&copy](const KitchenOrder& order) { return order.id() == copy.id(); });
+    const KitchenOrder& order = found != stored.cend() ? *found : copy;
     const QList<KitchenItem> active = order.activeItems();
     if (active.isEmpty()) {
         throw PosActionException(QStringLiteral("Esta comanda está anulada: no hay nada que preparar"));
@@ -54,7 +69,6 @@ QCoro::Task<> PosPrinters::reprintKitchenOrder(KitchenOrder order, PosWorker wor
             QStringLiteral("Esta comanda se ve en la pantalla de cocina: no tiene papel que reimprimir"));
     }
     m_backend.kitchenReprint(order, split);
-    co_return;
 }
 
 } // namespace tepali

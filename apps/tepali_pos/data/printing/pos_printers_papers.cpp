@@ -159,7 +159,11 @@ QCoro::Task<PrintResult> PosPrinters::reprintReceipt(ClosedSale sale, PosWorker 
     co_return result;
 }
 
-QCoro::Task<PrintResult> PosPrinters::printPreBill(Ticket ticket, PosWorker worker) {
+QCoro::Task<PrintResult> PosPrinters::printPreBill(Ticket copy, PosWorker worker) {
+    // A line voided by an action queued before the pre-bill is billed no more, and an account closed
+    // since is not billed at all.
+    auto reading = m_tickets.accountInTurn(std::move(copy));
+    const Ticket ticket = co_await std::move(reading);
     const PrinterConfig printer = _paperPrinter();
     const QString waiter = ticket.openedBy() ? m_business.workerName(*ticket.openedBy()) : worker.name();
     EscPosBuilder paper = ReceiptPrintout::preBill(ticket, m_backend.paperHeader(), printer,

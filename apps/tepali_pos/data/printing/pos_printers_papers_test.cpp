@@ -9,6 +9,7 @@
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
 #include "apps/tepali_pos/data/testing/scripted_backend.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "tepali_core/base/errors.h"
 #include "tepali_core/invoicing/customer_document.h"
 #include "tepali_data/testing/await_error.h"
@@ -102,6 +103,31 @@ TEST_F(DemoPapersTest, EveryPaperIsAPreviewAt58MillimetresWithoutAnyPrinter) {
         EXPECT_TRUE(result.layout->contains(QString::fromUtf8(c.shows))) << c.paper << "\n"
                                                                          << result.layout->toStdString();
     }
+}
+
+// A pre-bill asked on a copy taken before a line void or a charge ended printed that copy: the voided
+// dish was billed, and so was an account already charged.
+TEST_F(DemoPapersTest, APreBillPrintsTheAccountAsItIsWhenItsTurnComes) {
+    const Ticket copy = awaitTask(model.tickets().saveToTable(
+        dineIn(QStringLiteral("cuenta"), {QStringLiteral("t-1")},
+               {lineOf(QStringLiteral("p-aji"), "l1"), lineOf(QStringLiteral("p-leche"), "l2")}),
+        nora()));
+    awaitTask(model.tickets().voidItem(copy, QStringLiteral("l2"), nora(), nora(), QStringLiteral("Error")));
+
+    const PrintResult printed = awaitTask(model.printers().printPreBill(copy, delia()));
+    ASSERT_TRUE(printed.layout);
+    EXPECT_TRUE(printed.layout->contains(QStringLiteral("Ají de gallina"))) << printed.layout->toStdString();
+    EXPECT_FALSE(printed.layout->contains(QStringLiteral("Leche de tigre"))) << printed.layout->toStdString();
+
+    const Ticket account = *model.tickets().openTicket(copy.id());
+    awaitTask(model.charge({.ticket = account,
+                            .payments = {cashOf(2800)},
+                            .kind = SaleDocumentKind::saleNote,
+                            .worker = marta()}));
+    const auto refused = awaitError<PosActionException>(model.printers().printPreBill(copy, delia()));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->message(),
+              QStringLiteral("La cuenta ") + *account.orderNumber() + QStringLiteral(" ya se cobró"));
 }
 
 TEST_F(DemoPapersTest, APrinterSetUpInTheDemonstrationGivesItsWidthToThePreview) {

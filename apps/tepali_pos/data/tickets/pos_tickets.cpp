@@ -17,6 +17,9 @@ namespace tepali {
 
 namespace {
 
+/// Why a copy's other service mode is not taken: the account's dishes went to the kitchen as they are.
+const QString kModeKeptRefusal = QStringLiteral("No se cambia la modalidad de un pedido ya enviado a cocina");
+
 std::optional<PosTable> tableById(const QList<PosTable>& tables, const QString& id) {
     for (const PosTable& table : tables) {
         if (table.id == id) {
@@ -70,29 +73,24 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
     if (const Ticket* open = m_openTickets.find(started.id())) {
         if (next || *underEdit != started) {
             const Ticket result = next ? *next : *open;
-            m_editor->_replace(mergedEdits(started, result, *underEdit), std::nullopt);
+            const MergedEdits merged = mergedEdits(started, result, *underEdit);
+            std::optional<QString> notice;
+            const bool placeEdited =
+                underEdit->mode() != started.mode() || underEdit->tableIds() != started.tableIds();
+            if (!merged.unkept.isEmpty()) {
+                notice = merged.unkept.constFirst().name() +
+                         QStringLiteral(" ya se envió a cocina: no se guardaron los cambios");
+            } else if (placeEdited && underEdit->mode() != result.mode()) {
+                notice = kModeKeptRefusal;
+            } else if (placeEdited && underEdit->tableIds() != result.tableIds()) {
+                notice = _placeKeptRefusal(result);
+            }
+            m_editor->_replace(merged.ticket, notice);
             notifyChanged();
             return;
         }
     } else {
-        // The account was charged or voided: only lines it never held can still be sold, and a line
-        // changed after the action took it was closed with the account.
-        QList<TicketItem> later;
-        for (const TicketItem& line : underEdit->pendingItems()) {
-            const bool taken =
-                std::any_of(started.items().cbegin(), started.items().cend(),
-                            [&line](const TicketItem& item) { return item.id() == line.id(); });
-            if (!taken) {
-                later.append(line);
-            }
-        }
-        if (!later.isEmpty()) {
-            next = Ticket(Ticket::Fields{.id = m_context.newId(),
-                                         .mode = underEdit->mode(),
-                                         .items = later,
-                                         .tableIds = underEdit->tableIds(),
-                                         .customerName = underEdit->customerName()});
-        }
+        next = linesAddedSince(started, *underEdit);
     }
     // Started, not awaited, as the sale screen gives a ticket back when it leaves it.
     auto releasing = m_locks.releaseTicket();
@@ -108,22 +106,96 @@ void PosTickets::leaveCharged(const Ticket& started) {
     _afterTicketAction(started, std::nullopt);
 }
 
+std::optional<Ticket> PosTickets::linesAddedSince(const Ticket& closed, const Ticket& underEdit) const {
+    // Only lines the account never held can still be sold, and what was asked beyond a line it held.
+    QList<TicketItem> later;
+    for (const TicketItem& line : underEdit.pendingItems()) {
+        const auto held = std::find_if(closed.items().cbegin(), closed.items().cend(),
+                                       [&line](const TicketItem& item) { return item.id() == line.id(); });
+        if (held == closed.items().cend()) {
+            later.append(line);
+        } else if (*held != line) {
+            if (const std::optional<TicketItem> beyond = editBeyondSent(*held, line)) {
+                later.append(*beyond);
+            }
+        }
+    }
+    if (later.isEmpty()) {
+        return std::nullopt;
+    }
+    return Ticket(Ticket::Fields{.id = m_context.newId(),
+                                 .mode = underEdit.mode(),
+                                 .items = later,
+                                 .tableIds = underEdit.tableIds(),
+                                 .customerName = underEdit.customerName()});
+}
+
 std::optional<Ticket> PosTickets::openTicket(const QString& ticketId) const {
     const Ticket* open = m_openTickets.find(ticketId);
     return open ? std::optional<Ticket>(*open) : std::nullopt;
 }
 
-Ticket PosTickets::onStoredAccount(const Ticket& copy) const {
+Ticket PosTickets::onStoredAccount(const Ticket& copy, CopiedPlace place) const {
     const Ticket* open = m_openTickets.find(copy.id());
-    return open ? appliedToStored(*open, copy) : copy;
+    if (open == nullptr) {
+        refuseClosed(copy.id());
+        return copy;
+    }
+    // A copy that read the account saved may hold its old tables (it moved since), and they are the
+    // account's; one that never saw it saved holds what the worker chose while the save waited.
+    if (place == CopiedPlace::refused && !copy.orderNumber()) {
+        if (copy.mode() != open->mode()) {
+            throw PosActionException(kModeKeptRefusal);
+        }
+        if (QSet<QString>(copy.tableIds().cbegin(), copy.tableIds().cend()) !=
+            QSet<QString>(open->tableIds().cbegin(), open->tableIds().cend())) {
+            throw PosActionException(_placeKeptRefusal(*open));
+        }
+    }
+    return appliedToStored(*open, copy);
 }
 
-void PosTickets::takeOverSnapshot(QList<Ticket> openTickets) {
+void PosTickets::refuseClosed(const QString& ticketId) const {
+    const auto closed = m_closedAccounts.constFind(ticketId);
+    if (closed == m_closedAccounts.cend()) {
+        return;
+    }
+    const auto& [status, number] = *closed;
+    const QString account = number ? QStringLiteral("La cuenta ") + *number : QStringLiteral("Esta cuenta");
+    throw PosActionException(account + (status == TicketStatus::paid ? QStringLiteral(" ya se cobró")
+                                                                     : QStringLiteral(" ya se anuló")));
+}
+
+QString PosTickets::_placeKeptRefusal(const Ticket& account) const {
+    return QStringLiteral("La cuenta ") + account.orderNumber().value_or(QString()) +
+           QStringLiteral(" ya está en ") + tablesLabel(account.tableIds()) +
+           QStringLiteral(": cámbiala con «Mover a otra mesa»");
+}
+
+void PosTickets::_closeAccount(const Ticket& account, TicketStatus status) {
+    m_closedAccounts.insert(account.id(), {status, account.orderNumber()});
+    m_openTickets.remove(account.id());
+}
+
+void PosTickets::takeOverSnapshot(QList<Ticket> openTickets, const QSet<QString>& chargedIds) {
+    QSet<QString> stillOpen;
+    for (const Ticket& ticket : openTickets) {
+        stillOpen.insert(ticket.id());
+    }
+    for (const Ticket& ticket : m_openTickets.list()) {
+        if (!stillOpen.contains(ticket.id())) {
+            m_closedAccounts.insert(
+                ticket.id(), {chargedIds.contains(ticket.id()) ? TicketStatus::paid : TicketStatus::voided,
+                              ticket.orderNumber()});
+        }
+    }
     m_openTickets.assign(std::move(openTickets));
 }
 
 void PosTickets::removeCharged(const QString& ticketId) {
-    m_openTickets.remove(ticketId);
+    if (const Ticket* open = m_openTickets.find(ticketId)) {
+        _closeAccount(*open, TicketStatus::paid);
+    }
 }
 
 OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {

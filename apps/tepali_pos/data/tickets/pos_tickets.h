@@ -2,11 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +39,17 @@ class PosTickets : public QObject {
     Q_OBJECT
 
 public:
+    /// What an action makes of the service mode and tables of the copy it was handed, when they are not
+    /// the saved account's: only a move changes them.
+    enum class CopiedPlace {
+        /// A save or a charge: a copy that never saw the account saved and chose another mode or other
+        /// tables meanwhile is refused, so that nothing is charged or sent elsewhere than its kitchen
+        /// orders say.
+        refused,
+        /// A move, a void or a pre-bill: the account's stand, whatever the copy read.
+        ignored,
+    };
+
     /// The tickets in `context`, asking `backend` and storing through `store`; all of them outlive them.
     PosTickets(ModelContext& context, BusinessBackend& business, TicketsBackend& backend,
                StoringBackend& store, PosKitchen& kitchen, PosTicketLocks& locks);
@@ -91,20 +104,33 @@ public:
     std::optional<Ticket> openTicket(const QString& ticketId) const;
     /// `copy`, a caller's ticket, applied to the saved account with its id (`appliedToStored`): an
     /// action that may have waited behind another in the queue decides on the account as stored, not
-    /// on the copy it was handed. The copy itself when the account is not saved.
-    Ticket onStoredAccount(const Ticket& copy) const;
+    /// on the copy it was handed. The copy itself when the account was never saved. Refuses a copy of an
+    /// account closed since (`refuseClosed`), and, for `CopiedPlace::refused`, one that changed the
+    /// saved account's mode or tables.
+    Ticket onStoredAccount(const Ticket& copy, CopiedPlace place = CopiedPlace::ignored) const;
+    /// Raises the refusal of every action built on a copy of the account `ticketId` once it was saved
+    /// and then charged or voided, here or on another device: "La cuenta A-1 ya se cobró" or "… ya se
+    /// anuló". Nothing when the account is open or was never saved.
+    void refuseClosed(const QString& ticketId) const;
+    /// The account `copy` stands for as stored when the queue's turn comes (`onStoredAccount`): what a
+    /// paper of it prints, after the actions queued before it. Queued.
+    QCoro::Task<Ticket> accountInTurn(Ticket copy);
 
     // What the model's steps across topics (a charge, a snapshot taken over) change of the open
     // tickets. The step tells the tickets' listeners, once with the other topics it changed; leaving
     // the ticket under edit tells them itself.
 
-    /// Takes the open tickets of a stored snapshot over as the whole list.
-    void takeOverSnapshot(QList<Ticket> openTickets);
+    /// Takes the open tickets of a stored snapshot over as the whole list; an account it no longer holds
+    /// was charged when `chargedIds` holds its id, else voided.
+    void takeOverSnapshot(QList<Ticket> openTickets, const QSet<QString>& chargedIds);
     /// The charged ticket leaves the open tickets, which frees its tables.
     void removeCharged(const QString& ticketId);
     /// The charge of `started`, the copy it began from, went through: the ticket under edit is left
     /// as after a save, keeping what the next worker added meanwhile.
     void leaveCharged(const Ticket& started);
+    /// The ticket of the lines of `underEdit` that `closed`, an account closed since, never held: a new
+    /// ticket in the same place, pending; none when there are none.
+    std::optional<Ticket> linesAddedSince(const Ticket& closed, const Ticket& underEdit) const;
 
     // Voiding sent lines and saved accounts. Queued.
 
@@ -131,6 +157,11 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
+    /// The account left the open tickets, charged or voided (`status`): later actions on a copy of it
+    /// are refused.
+    void _closeAccount(const Ticket& account, TicketStatus status);
+    /// The refusal of a copy that chose other tables than the saved `account`'s.
+    QString _placeKeptRefusal(const Ticket& account) const;
     /// Takes over the order counter the back end read, each time it announces one.
     void loadStored();
     void restoreOrderCounter(OrderNumberCounter counter);
@@ -146,6 +177,8 @@ private:
     ///   with nothing edited since leaves it as the sale screen leaves it: lock released, read-only
     ///   reason cleared, no current ticket;
     /// - the account closed, lines the next worker added meanwhile stay on a new ticket in its place.
+    /// An edit made meanwhile that cannot stand (fewer of a dish the action sent, another mode or
+    /// other tables) is told with the ticket.
     void _afterTicketAction(const Ticket& started, std::optional<Ticket> next);
 
     // The bodies of the queued operations.
@@ -157,7 +190,8 @@ private:
     /// Raises "<Mesa> ya tiene una cuenta abierta" for the first of `tableIds` that another open
     /// ticket holds.
     void ensureTablesFree(const QString& ticketId, const QStringList& tableIds) const;
-    /// The saved open ticket with that id; raises `PosActionException(refusal)` when there is none.
+    /// The saved open ticket with that id; when there is none, raises the refusal of a closed account
+    /// (`refuseClosed`), else `PosActionException(refusal)`.
     Ticket savedVersionOf(const QString& ticketId, const QString& refusal) const;
     /// The lines of `after` that were sent in `before`.
     static QList<TicketItem> _newlyVoided(const Ticket& before, const Ticket& after);
@@ -171,6 +205,8 @@ private:
 
     std::optional<OrderNumberCounter> m_orderCounter;
     OpenTickets m_openTickets;
+    /// The accounts saved here or elsewhere and closed since, by id: how, and their order number.
+    QHash<QString, std::pair<TicketStatus, std::optional<QString>>> m_closedAccounts;
     /// The places of the link orders loaded into a ticket here, by ticket id.
     QHash<QString, QString> m_deliveryPlaces;
     std::unique_ptr<TicketEditor> m_editor;

@@ -62,9 +62,15 @@ QCoro::Task<Ticket> PosTickets::changeTables(Ticket ticket, QStringList tableIds
     co_return moved;
 }
 
+QCoro::Task<Ticket> PosTickets::accountInTurn(Ticket copy) {
+    auto task = m_context._serialized(
+        [this, copy = std::move(copy)]() -> QCoro::Task<Ticket> { co_return onStoredAccount(copy); });
+    co_return co_await std::move(task);
+}
+
 QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket copy, PosWorker worker) {
     ModelContext::_require(worker, Permission::ordersCreate, refusals::takeOrders());
-    const Ticket ticket = onStoredAccount(copy);
+    const Ticket ticket = onStoredAccount(copy, CopiedPlace::refused);
     if (ticket.mode() != ServiceMode::dineIn || ticket.tableIds().isEmpty()) {
         throw PosActionException(QStringLiteral("Elige una mesa para guardar el pedido"));
     }
@@ -108,16 +114,14 @@ QCoro::Task<Ticket> PosTickets::runSaveToTable(Ticket copy, PosWorker worker) {
 
 QCoro::Task<Ticket> PosTickets::runChangeTables(Ticket ticket, QStringList tableIds, PosWorker worker) {
     ModelContext::_require(worker, Permission::ordersCreate, refusals::moveTables());
-    const Ticket* stored = m_openTickets.find(ticket.id());
-    if (stored == nullptr) {
-        throw PosActionException(QStringLiteral("Guarda la cuenta en su mesa antes de moverla"));
-    }
+    const Ticket stored =
+        savedVersionOf(ticket.id(), QStringLiteral("Guarda la cuenta en su mesa antes de moverla"));
     ensureTablesFree(ticket.id(), tableIds);
 
-    const Ticket moved = stored->withTables(tableIds);
+    const Ticket moved = stored.withTables(tableIds);
     // The caller's unsaved lines stay on its ticket, over the account as stored.
     const Ticket answer = onStoredAccount(ticket).withTables(tableIds);
-    const QStringList previousTables = stored->tableIds();
+    const QStringList previousTables = stored.tableIds();
     const QDateTime now = m_context.clock()->now();
     const QString label = kitchenLabel(moved);
     QList<KitchenOrder> relabelled;

@@ -77,7 +77,7 @@ QCoro::Task<std::optional<Ticket>> PosTickets::runVoidItem(Ticket ticket, QStrin
         if (!self || m_context.disposed()) {
             co_return std::nullopt;
         }
-        m_openTickets.remove(ticket.id());
+        _closeAccount(voided, TicketStatus::voided);
         m_kitchen._afterKitchenVoid(orders, ids);
         notifyChanged();
         co_return std::nullopt;
@@ -116,7 +116,7 @@ QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorize
     if (!self || m_context.disposed()) {
         co_return voided;
     }
-    m_openTickets.remove(ticket.id());
+    _closeAccount(voided, TicketStatus::voided);
     m_kitchen._afterKitchenVoid(orders, ids);
     notifyChanged();
     co_return voided;
@@ -125,6 +125,7 @@ QCoro::Task<Ticket> PosTickets::runVoidTicket(Ticket ticket, PosWorker authorize
 Ticket PosTickets::savedVersionOf(const QString& ticketId, const QString& refusal) const {
     const Ticket* stored = m_openTickets.find(ticketId);
     if (stored == nullptr) {
+        refuseClosed(ticketId);
         throw PosActionException(refusal);
     }
     return *stored;

@@ -1,0 +1,220 @@
+#include "apps/tepali_pos/shell/pos_flow.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QPoint>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/common/adaptive_sheet.h"
+#include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/pos_data.h"
+#include "apps/tepali_pos/data/tickets/pos_tickets.h"
+#include "apps/tepali_pos/data/tickets/ticket_editor.h"
+#include "apps/tepali_pos/orders/qr/qr_alarm.h"
+#include "apps/tepali_pos/sale/sale_screen.h"
+#include "apps/tepali_pos/shell/testing/held_action_day.h"
+#include "apps/tepali_pos/testing/child_widget.h"
+#include "apps/tepali_pos/testing/pos_theme_fixture.h"
+#include "tepali_ui/testing/widget_driver.h"
+
+namespace tepali {
+namespace {
+
+using test::HeldAction;
+using test::HeldActionDay;
+
+struct SilentAlarm : QrAlarm {
+    void start() override {}
+    void stop() override {}
+};
+
+class PosFlowLaterActionsTest : public PosThemedTest {
+protected:
+    std::shared_ptr<FixedClock> clock =
+        std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(12, 0), Qt::UTC));
+    SilentAlarm alarm;
+};
+
+/// What became of Mesa 1's account: "abierta", "cobrada" or, gone with its dishes voided in the
+/// kitchen, "anulada".
+QString statusOf(HeldActionDay& day) {
+    if (day.model().tickets().openTicket(day.mesa1.id())) {
+        return QStringLiteral("abierta");
+    }
+    if (day.account()) {
+        return QStringLiteral("cobrada");
+    }
+    const QStringList dishes = day.kitchenDishes();
+    const bool voided = !dishes.isEmpty() && std::all_of(dishes.cbegin(), dishes.cend(), [](const QString& dish) {
+        return dish.endsWith(QStringLiteral(" anulado"));
+    });
+    return voided ? QStringLiteral("anulada") : QStringLiteral("cerrada");
+}
+
+void charge(HeldActionDay& day) {
+    day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
+    // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
+    day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+}
+
+void raise(HeldActionDay& day, const QString& lineId) {
+    day.on.tap(test::childOf<QAbstractButton>(day.on.find(QStringLiteral("linea-") + lineId),
+                                              QStringLiteral("cantidad-mas")));
+}
+
+// The next worker acts on the account the sale screen still shows while the last worker's action
+// waits in the store. An action whose turn comes after its account was charged or voided sold a voided
+// account, opened a paid one again or cooked a dish nobody charged; one after a save dropped the dish
+// raised meanwhile, or charged as take-away what the kitchen cooks for Mesa 1.
+TEST_F(PosFlowLaterActionsTest, AnActionWorksOnTheAccountAsItIsWhenItsTurnComes) {
+    const QStringList sentAsMesa1 = {"Chicha morada 1 L x1", "Limonada frozen x1"};
+    const QStringList voidedAsMesa1 = {"Chicha morada 1 L x1 anulado", "Limonada frozen x1 anulado"};
+    const struct {
+        const char* name;
+        HeldAction first;
+        QStringList pendingFirst;
+        /// What the next worker does while the first action waits.
+        std::function<void(HeldActionDay&)> second;
+        /// What the kitchen received, a line a dish.
+        QStringList kitchen;
+        int sales;
+        QString account;
+        /// The ticket under edit, by dish, status and a quantity over one; none when left.
+        QStringList underEdit;
+        /// Whether the ticket under edit is another than Mesa 1's account.
+        bool newTicket;
+        QStringList tables;
+        /// What the window told of the second action, when it was refused.
+        QString refusal;
+    } cases[] = {
+        {"charge, add a dish and save",
+         HeldAction::charge,
+         {},
+         [](HeldActionDay& day) {
+             day.tapDish(QStringLiteral("p-leche"));
+             day.on.tap(QStringLiteral("guardar-en-mesa"));
+         },
+         sentAsMesa1,
+         1,
+         "cobrada",
+         {"p-leche pending"},
+         true,
+         {"t-1"},
+         "La cuenta A-1 ya se cobró"},
+        {"charge, charge", HeldAction::charge, {}, charge, sentAsMesa1, 1, "cobrada", {}, false, {}, "La cuenta A-1 ya se cobró"},
+        {"void, charge", HeldAction::voidAccount, {}, charge, voidedAsMesa1, 0, "anulada", {}, false, {}, "La cuenta A-1 ya se anuló"},
+        {"void, add a dish and save",
+         HeldAction::voidAccount,
+         {},
+         [](HeldActionDay& day) {
+             day.tapDish(QStringLiteral("p-leche"));
+             day.on.tap(QStringLiteral("guardar-en-mesa"));
+         },
+         voidedAsMesa1,
+         0,
+         "anulada",
+         {"p-leche pending"},
+         true,
+         {"t-1"},
+         "La cuenta A-1 ya se anuló"},
+        {"save, one more of the dish being sent",
+         HeldAction::save,
+         {"p-leche"},
+         [](HeldActionDay& day) { raise(day, QStringLiteral("l-3")); },
+         {"Chicha morada 1 L x1", "Limonada frozen x1", "Leche de tigre x1"},
+         0,
+         "abierta",
+         {"p-chicha sent", "p-limonada sent", "p-leche sent", "p-leche pending"},
+         false,
+         {"t-1"},
+         ""},
+        {"save, other options on the dish being sent",
+         HeldAction::save,
+         {"p-lomo"},
+         [](HeldActionDay& day) {
+             day.on.tap(QStringLiteral("linea-l-3"), QPoint(20, 20));
+             day.on.tap(day.on.waitShown(QStringLiteral("opcion-o-34")));
+             day.on.tap(QStringLiteral("guardar-plato"));
+         },
+         {"Chicha morada 1 L x1", "Limonada frozen x1", "Lomo saltado x1 Término: Término medio"},
+         0,
+         "abierta",
+         {"p-chicha sent", "p-limonada sent", "p-lomo sent", "p-lomo pending"},
+         false,
+         {"t-1"},
+         ""},
+        {"move, one more of a pending dish",
+         HeldAction::move,
+         {"p-leche"},
+         [](HeldActionDay& day) { raise(day, QStringLiteral("l-3")); },
+         sentAsMesa1,
+         0,
+         "abierta",
+         {"p-chicha sent", "p-limonada sent", "p-leche pending x2"},
+         false,
+         {"t-2"},
+         ""},
+        {"save, take-away and charge",
+         HeldAction::save,
+         {},
+         [](HeldActionDay& day) {
+             day.on.tap(QStringLiteral("modalidad-takeAway"));
+             day.on.tap(QStringLiteral("continuar-con-el-pago"));
+             ASSERT_TRUE(test::WidgetDriver::waitUntil(
+                 [&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
+             day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+         },
+         sentAsMesa1,
+         0,
+         "abierta",
+         {"p-chicha sent", "p-limonada sent"},
+         false,
+         {"t-1"},
+         "No se cambia la modalidad de un pedido ya enviado a cocina"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldActionDay day(clock, alarm);
+        ASSERT_NO_FATAL_FAILURE(day.startAndSwitch(c.first, c.pendingFirst));
+        SaleScreen* screen = day.signInAgain();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NO_FATAL_FAILURE(c.second(day));
+        ASSERT_NO_FATAL_FAILURE(day.letGo());
+        day.waitForTheQueue();
+
+        const std::optional<Ticket> underEdit = day.model().tickets().editor().ticket();
+        const QStringList both = underEdit ? QStringList{underEdit->id()} : QStringList();
+        EXPECT_EQ(day.kitchenDishes(both), c.kitchen);
+        EXPECT_EQ(day.model().cash().sales().size(), c.sales);
+        EXPECT_EQ(statusOf(day), c.account);
+        const QStringList lines = underEdit ? HeldActionDay::linesOf(*underEdit) : QStringList();
+        EXPECT_EQ(lines, c.underEdit);
+        if (!c.underEdit.isEmpty()) {
+            EXPECT_EQ(underEdit->id() != day.mesa1.id(), c.newTicket);
+            EXPECT_EQ(underEdit->tableIds(), c.tables);
+            EXPECT_EQ(screen->ticket(), *underEdit) << "the screen shows it";
+        }
+        if (!c.refusal.isEmpty()) {
+            EXPECT_TRUE(day.told.contains(c.refusal)) << day.told.join(QStringLiteral(" | ")).toStdString();
+        }
+
+        // What stays pending goes to the kitchen once, with the next save.
+        if (underEdit && underEdit->hasPendingItems() && !underEdit->tableIds().isEmpty()) {
+            const qsizetype before = day.kitchenDishes(both).size();
+            day.on.tap(QStringLiteral("guardar-en-mesa"));
+            day.waitForTheQueue();
+            EXPECT_EQ(day.kitchenDishes(both).size(), before + underEdit->pendingItems().size());
+            if (day.account()) {
+                const auto [kitchen, account] = day.kitchenAndAccount();
+                EXPECT_EQ(kitchen, account) << "every dish of the account reached the kitchen once";
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace tepali
