@@ -48,15 +48,17 @@ QString statusOf(HeldActionDay& day) {
         return QStringLiteral("cobrada");
     }
     const QStringList dishes = day.kitchenDishes();
-    const bool voided = !dishes.isEmpty() && std::all_of(dishes.cbegin(), dishes.cend(), [](const QString& dish) {
-        return dish.endsWith(QStringLiteral(" anulado"));
-    });
+    const bool voided =
+        !dishes.isEmpty() && std::all_of(dishes.cbegin(), dishes.cend(), [](const QString& dish) {
+            return dish.endsWith(QStringLiteral(" anulado"));
+        });
     return voided ? QStringLiteral("anulada") : QStringLiteral("cerrada");
 }
 
 void charge(HeldActionDay& day) {
     day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
-    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
+    ASSERT_TRUE(
+        test::WidgetDriver::waitUntil([&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
     // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
     day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
 }
@@ -105,8 +107,28 @@ TEST_F(PosFlowLaterActionsTest, AnActionWorksOnTheAccountAsItIsWhenItsTurnComes)
          true,
          {"t-1"},
          "La cuenta A-1 ya se cobró"},
-        {"charge, charge", HeldAction::charge, {}, charge, sentAsMesa1, 1, "cobrada", {}, false, {}, "La cuenta A-1 ya se cobró"},
-        {"void, charge", HeldAction::voidAccount, {}, charge, voidedAsMesa1, 0, "anulada", {}, false, {}, "La cuenta A-1 ya se anuló"},
+        {"charge, charge",
+         HeldAction::charge,
+         {},
+         charge,
+         sentAsMesa1,
+         1,
+         "cobrada",
+         {},
+         false,
+         {},
+         "La cuenta A-1 ya se cobró"},
+        {"void, charge",
+         HeldAction::voidAccount,
+         {},
+         charge,
+         voidedAsMesa1,
+         0,
+         "anulada",
+         {},
+         false,
+         {},
+         "La cuenta A-1 ya se anuló"},
         {"void, add a dish and save",
          HeldAction::voidAccount,
          {},

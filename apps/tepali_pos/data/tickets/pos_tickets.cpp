@@ -75,8 +75,11 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
             const Ticket result = next ? *next : *open;
             const MergedEdits merged = mergedEdits(started, result, *underEdit);
             std::optional<QString> notice;
-            const bool placeEdited =
-                underEdit->mode() != started.mode() || underEdit->tableIds() != started.tableIds();
+            // A ticket with no table yet chose no place: the screen picks the tables for its save.
+            const bool placeChosen =
+                underEdit->mode() != ServiceMode::dineIn || !underEdit->tableIds().isEmpty();
+            const bool placeEdited = placeChosen && (underEdit->mode() != started.mode() ||
+                                                     underEdit->tableIds() != started.tableIds());
             if (!merged.unkept.isEmpty()) {
                 notice = merged.unkept.constFirst().name() +
                          QStringLiteral(" ya se envió a cocina: no se guardaron los cambios");

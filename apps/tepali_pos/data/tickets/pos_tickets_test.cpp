@@ -203,7 +203,7 @@ TEST(TicketPlacesTest, SavesAndChargesReachTheKitchenSide) {
 // must not keep the copy from before the action as the ticket under edit, or the next worker saves,
 // charges or voids it again.
 TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
-    enum class Action { save, charge, voidLine, voidLastLine, voidTicket };
+    enum class Action { save, saveOnPickedTables, charge, voidLine, voidLastLine, voidTicket };
     const struct {
         const char* name;
         Action action;
@@ -212,6 +212,7 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         std::optional<QStringList> lines;
     } cases[] = {
         {"a save", Action::save, true, std::nullopt},
+        {"a save on the tables picked for it", Action::saveOnPickedTables, true, QStringList{"l1 sent"}},
         {"a charge", Action::charge, true, std::nullopt},
         {"a line void", Action::voidLine, true, QStringList{"l1 sent", "l2 voided"}},
         {"the void of the last line", Action::voidLastLine, true, std::nullopt},
@@ -224,6 +225,9 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         PosData& model = day.model;
         awaitTask(model.cash().openCash(Money(0), marta()));
         Ticket ticket = dineIn("cuenta", {"t-1"}, {lineOf(QStringLiteral("p-aji"), "l1")});
+        if (c.action == Action::saveOnPickedTables) {
+            ticket = dineIn("cuenta", {}, {lineOf(QStringLiteral("p-aji"), "l1")});
+        }
         if (c.action == Action::voidLine) {
             ticket = ticket.addItem(lineOf(QStringLiteral("p-chicha"), "l2"));
         }
@@ -240,6 +244,10 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         switch (c.action) {
         case Action::save:
             awaitTask(model.tickets().saveToTable(ticket, delia()));
+            break;
+        case Action::saveOnPickedTables:
+            // The screen saves a copy on the tables picked, the ticket under edit still without them.
+            awaitTask(model.tickets().saveToTable(ticket.withTables({QStringLiteral("t-1")}), delia()));
             break;
         case Action::charge:
             awaitTask(model.charge({.ticket = ticket,

@@ -33,10 +33,10 @@ void HeldStoreBackend::release() {
 }
 
 QCoro::Task<> HeldStoreBackend::persist(PosEvent event) {
-    const bool action = std::holds_alternative<TicketSaved>(event) ||
-                        std::holds_alternative<TicketTablesChanged>(event) ||
-                        std::holds_alternative<SaleClosed>(event) || std::holds_alternative<ItemVoided>(event) ||
-                        std::holds_alternative<TicketVoided>(event);
+    const bool action =
+        std::holds_alternative<TicketSaved>(event) || std::holds_alternative<TicketTablesChanged>(event) ||
+        std::holds_alternative<SaleClosed>(event) || std::holds_alternative<ItemVoided>(event) ||
+        std::holds_alternative<TicketVoided>(event);
     if (action && m_held) {
         waiting = true;
         auto released = signalOf(&m_gate, &TaskSettled::settled);
@@ -62,7 +62,8 @@ HeldActionDay::HeldActionDay(std::shared_ptr<FixedClock> clock, QrAlarm& alarm)
     layout->addWidget(new PosFlow(model(), alarm));
     host.resize(1280, 800);
     m_messages.filterEvents([this](QObject* watched, QEvent* event) {
-        if (event->type() == QEvent::Show && watched->objectName() == QStringLiteral("mensaje-flotante-texto")) {
+        if (event->type() == QEvent::Show &&
+            watched->objectName() == QStringLiteral("mensaje-flotante-texto")) {
             told.append(static_cast<QLabel*>(watched)->text());
         }
         return false;
@@ -79,7 +80,8 @@ void HeldActionDay::startAndSwitch(HeldAction action, const QStringList& pending
         mesa1 = awaitTask(model().tickets().saveToTable(mesa1, admin));
     }
     for (const QString& productId : pendingFirst) {
-        mesa1 = mesa1.addItem(lineOf(model(), productId, QStringLiteral("l-%1").arg(mesa1.items().size() + 1), admin));
+        mesa1 = mesa1.addItem(
+            lineOf(model(), productId, QStringLiteral("l-%1").arg(mesa1.items().size() + 1), admin));
     }
     model().tickets().editor().setTicket(mesa1);
     host.show();
@@ -92,7 +94,8 @@ void HeldActionDay::startAndSwitch(HeldAction action, const QStringList& pending
         break;
     case HeldAction::move:
     case HeldAction::join:
-        chooseInTicketMenu(on, action == HeldAction::move ? QStringLiteral("mover-mesa") : QStringLiteral("unir-mesa"));
+        chooseInTicketMenu(on, action == HeldAction::move ? QStringLiteral("mover-mesa")
+                                                          : QStringLiteral("unir-mesa"));
         on.tap(on.waitShown(QStringLiteral("mesa-t-2")));
         break;
     case HeldAction::charge:
@@ -124,7 +127,8 @@ void HeldActionDay::startAndSwitch(HeldAction action, const QStringList& pending
 void HeldActionDay::tapDish(const QString& productId) {
     const qsizetype before = model().tickets().editor().ticket()->items().size();
     on.tap(on.waitShown(QStringLiteral("producto-") + productId));
-    ASSERT_TRUE(WidgetDriver::waitUntil([&] { return model().tickets().editor().ticket()->items().size() == before + 1; }));
+    ASSERT_TRUE(WidgetDriver::waitUntil(
+        [&] { return model().tickets().editor().ticket()->items().size() == before + 1; }));
 }
 
 void HeldActionDay::letGo() {
@@ -234,10 +238,11 @@ TicketItem HeldActionDay::lineOf(const PosData& model, const QString& productId,
 }
 
 Ticket HeldActionDay::chichaAndLimonada(const PosData& model, const PosWorker& worker) {
-    return Ticket(Ticket::Fields{.id = QStringLiteral("t-mesa-1"),
-                                 .items = {lineOf(model, QStringLiteral("p-chicha"), QStringLiteral("l-1"), worker),
-                                           lineOf(model, QStringLiteral("p-limonada"), QStringLiteral("l-2"), worker)},
-                                 .tableIds = {QStringLiteral("t-1")}});
+    return Ticket(
+        Ticket::Fields{.id = QStringLiteral("t-mesa-1"),
+                       .items = {lineOf(model, QStringLiteral("p-chicha"), QStringLiteral("l-1"), worker),
+                                 lineOf(model, QStringLiteral("p-limonada"), QStringLiteral("l-2"), worker)},
+                       .tableIds = {QStringLiteral("t-1")}});
 }
 
 } // namespace tepali::test
