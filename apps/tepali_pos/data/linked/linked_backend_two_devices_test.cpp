@@ -16,6 +16,7 @@
 namespace tepali {
 namespace {
 
+using test::awaitError;
 using test::awaitTask;
 using test::LinkedBusiness;
 using test::LinkedPos;
