@@ -202,7 +202,9 @@ QCoro::Task<bool> CheckoutSheetState::_mayDropPayments(QString confirmWords) {
     const QPointer<CheckoutSheetState> self(this);
     auto asking = askDropPayments(this, m_draft.paid(), std::move(confirmWords));
     const bool drops = co_await std::move(asking);
-    co_return drops&& self&& _shown();
+    // A sheet closed while it asked has nothing left to drop.
+    const bool stillShown = self && _shown();
+    co_return (drops && stillShown);
 }
 
 bool CheckoutSheetState::_onApplicationEvent(QObject* watched, QEvent* event) {
