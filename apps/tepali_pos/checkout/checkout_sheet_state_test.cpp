@@ -256,25 +256,28 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
                                           QString::fromLatin1(reply.name))
                                      .toStdString());
                     openTicket(size);
-                    taken.take();
-                    ASSERT_EQ(figures(), taken.kept);
-                    action.act();
-                    ASSERT_FALSE(closed()) << "the sheet closed without asking";
-                    ASSERT_TRUE(driver.isShown(QStringLiteral("pagos-a-borrar"))) << "nothing was asked";
-                    EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(), taken.asked);
-                    EXPECT_EQ(figures(), taken.kept) << "nothing changes while it asks";
-                    reply.answer();
-                    EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
-                    if (!reply.drops) {
-                        EXPECT_FALSE(closed());
-                        EXPECT_EQ(figures(), taken.kept);
-                    } else if (action.closes) {
-                        ASSERT_TRUE(closed());
-                        EXPECT_FALSE(*answer) << "closed without a result";
-                    } else {
-                        EXPECT_FALSE(closed());
-                        EXPECT_EQ(figures(), taken.rediscounted);
-                    }
+                    // One row that fails does not stop the others.
+                    [&] {
+                        taken.take();
+                        ASSERT_EQ(figures(), taken.kept);
+                        action.act();
+                        ASSERT_FALSE(closed()) << "the sheet closed without asking";
+                        EXPECT_EQ(figures(), taken.kept) << "nothing changes while it asks";
+                        ASSERT_TRUE(driver.isShown(QStringLiteral("pagos-a-borrar"))) << "nothing was asked";
+                        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(), taken.asked);
+                        reply.answer();
+                        EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
+                        if (!reply.drops) {
+                            EXPECT_FALSE(closed());
+                            EXPECT_EQ(figures(), taken.kept);
+                        } else if (action.closes) {
+                            ASSERT_TRUE(closed());
+                            EXPECT_FALSE(*answer) << "closed without a result";
+                        } else {
+                            EXPECT_FALSE(closed());
+                            EXPECT_EQ(figures(), taken.rediscounted);
+                        }
+                    }();
                     if (!closed()) {
                         sheet().done(QDialog::Rejected);
                         driver.settle();
