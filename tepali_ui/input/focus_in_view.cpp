@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
@@ -31,9 +32,18 @@ bool keyTypesInField(const QKeyEvent& key) {
     return key.key() == Qt::Key_Backspace || (!key.text().isEmpty() && key.text().at(0).isPrint());
 }
 
-bool tapIsOnScrollBar(const QWidget* widget) {
-    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+/// Whether a tap on `widget` is the person acting beside `field`: on a control of the field's own
+/// layer (a button, a tile, another field). A scroll bar, a label or a blank spot only looks, and a
+/// dialog opened over the layer (a question answered, then closed) leaves the layer as it was.
+bool tapActsBeside(const QWidget* widget, const QWidget* field) {
+    if (WindowLayer::scopeOf(widget) != WindowLayer::scopeOf(field)) {
+        return false;
+    }
+    for (const QWidget* up = widget; up && !WindowLayer::isScope(up); up = up->parentWidget()) {
         if (qobject_cast<const QScrollBar*>(up)) {
+            return false;
+        }
+        if (qobject_cast<const QAbstractButton*>(up) || (up->focusPolicy() & Qt::ClickFocus)) {
             return true;
         }
     }
@@ -139,9 +149,11 @@ private:
         m_setAside = place;
         m_application.filterEvents([this](QObject* watched, QEvent* event) { return hear(watched, event); });
         m_application.followFocus([this](QWidget*, QWidget* now) {
-            // The focus handed back to the layer or the window leaves the field waiting; a control
-            // that takes it was the person's choice.
-            if (now && !WindowLayer::isScope(now)) {
+            // The focus handed back to the layer or the window leaves the field waiting, and so does
+            // a dialog opened over its layer; a control of its layer that takes it was the person's
+            // choice.
+            if (now && !WindowLayer::isScope(now) &&
+                WindowLayer::scopeOf(now) == WindowLayer::scopeOf(m_field)) {
                 forget();
             }
         });
@@ -163,9 +175,8 @@ private:
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
-            // A tap on anything but a scroll bar is the person acting elsewhere. Heard at the widget
-            // it reaches, which tells what was tapped.
-            if (watched->isWidgetType() && !tapIsOnScrollBar(static_cast<QWidget*>(watched))) {
+            // Heard at the widget it reaches, which tells what was tapped.
+            if (watched->isWidgetType() && tapActsBeside(static_cast<QWidget*>(watched), m_field)) {
                 forget();
             }
             return false;

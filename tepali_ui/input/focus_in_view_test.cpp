@@ -3,6 +3,7 @@
 #include <functional>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -82,6 +83,7 @@ TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
         QPushButton* tiles = new QPushButton(QStringLiteral("Efectivo"));
         QLineEdit* field = new QLineEdit;
         QLineEdit* other = new QLineEdit;
+        QLabel* caption = new QLabel(QStringLiteral("Recibido"));
     };
     const struct {
         const char* name;
@@ -97,6 +99,8 @@ TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
          [](Scene& scene, const WidgetDriver& driver) {
              driver.tap(*scene.scroll->verticalScrollBar(), QPoint(4, 4));
          },
+         Qt::Key_3, QStringLiteral("73"), true},
+        {"a tap on a label", [](Scene& scene, const WidgetDriver& driver) { driver.tap(*scene.caption); },
          Qt::Key_3, QStringLiteral("73"), true},
         {"a tap on another control",
          [](Scene& scene, const WidgetDriver& driver) { driver.tap(*scene.tiles); }, Qt::Key_3,
@@ -124,6 +128,7 @@ TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->addWidget(scene.tiles);
+        column->addWidget(scene.caption);
         scene.field->setFixedHeight(48);
         column->addWidget(scene.field);
         column->addWidget(scene.other);

@@ -1,5 +1,6 @@
 #include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QAbstractButton>
@@ -361,11 +362,25 @@ TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterACho
          "recibido",
          true},
         {"typed, scrolled out, then the amount field", {"7", "away", "monto", "5"}, "7", "monto", true},
+        {"typed, scrolled out, then a tap on a label",
+         {"7", "away", "parte-actual", "3"},
+         "73",
+         "recibido",
+         true},
+        {"typed, scrolled out, then Esc answered «Cancelar»",
+         {"7", "away", "esc", "cancelar-dialogo", "3"},
+         "73",
+         "recibido",
+         true},
     };
     for (const auto& place : places) {
         for (const auto& c : cases) {
-            const bool showsAmount = place.setting == twoPartsPaid;
-            if ((c.scrolls && !place.scrolls) || (c.focus == QStringLiteral("monto") && !showsAmount)) {
+            // The amount, the part and the question on closing show only once parts are paid.
+            const bool needsParts = std::ranges::any_of(c.steps, [](const QString& step) {
+                return step == QStringLiteral("monto") || step == QStringLiteral("parte-actual") ||
+                       step == QStringLiteral("esc");
+            });
+            if ((c.scrolls && !place.scrolls) || (needsParts && place.setting != twoPartsPaid)) {
                 continue;
             }
             SCOPED_TRACE(QStringLiteral("%1 × %2, %3: %4")
@@ -373,7 +388,7 @@ TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterACho
                              .arg(place.size.height())
                              .arg(place.setting == fresh ? QStringLiteral("as opened")
                                                          : QStringLiteral("two parts paid"),
-                                  QString::fromLatin1(c.name))
+                                  QString::fromUtf8(c.name))
                              .toStdString());
             openTicket(place.size);
             if (place.setting == twoPartsPaid) {
@@ -390,6 +405,8 @@ TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterACho
                         << "a field out of sight is not typed into";
                 } else if (step == QStringLiteral("back")) {
                     scrollBack();
+                } else if (step == QStringLiteral("esc")) {
+                    driver.pressKey(Qt::Key_Escape);
                 } else if (step == QStringLiteral("rapido")) {
                     tapQuickAmount();
                 } else {
