@@ -24,16 +24,6 @@ bool inTextField(const QWidget* widget) {
     return false;
 }
 
-/// The layer `widget` stands in: the nearest layer above it, or its window.
-const QWidget* layerOf(const QWidget* widget) {
-    for (const QWidget* up = widget; up; up = up->parentWidget()) {
-        if (WindowLayer::isScope(up)) {
-            return up;
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool confirmsOnEnter(const QKeyEvent& event, const QWidget* page) {
@@ -55,7 +45,8 @@ void setMainAction(QAbstractButton* button) {
 
 QAbstractButton* mainActionOf(const QWidget* layer) {
     for (QAbstractButton* button : layer->findChildren<QAbstractButton*>()) {
-        if (button->property(kMainAction).toBool() && button->isVisible() && layerOf(button) == layer) {
+        if (button->property(kMainAction).toBool() && button->isVisible() &&
+            WindowLayer::scopeOf(button) == layer) {
             return button;
         }
     }

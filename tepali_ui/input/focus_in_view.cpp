@@ -1,29 +1,99 @@
 #include "tepali_ui/input/focus_in_view.h"
 
+#include <optional>
+
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMetaObject>
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
+#include <QWindow>
+
+#include "tepali_ui/widgets/application_watch.h"
+#include "tepali_ui/widgets/page_scroll.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 
 namespace {
 
-/// Looks again, once the events of a change have run, whether the watched field still shows.
+const char* const kFocusInViewName = "tepali-focus-in-view";
+
+/// A key that writes into a field: a character or Backspace, with no Control, Alt or Meta held.
+bool keyTypesInField(const QKeyEvent& key) {
+    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return false;
+    }
+    return key.key() == Qt::Key_Backspace || (!key.text().isEmpty() && key.text().at(0).isPrint());
+}
+
+/// Whether a tap on `widget` is the person acting beside `field`: on a control of the field's own
+/// layer (a button, a tile, another field). A scroll bar, a label or a blank spot only looks, and a
+/// dialog opened over the layer (a question answered, then closed) leaves the layer as it was.
+bool tapActsBeside(const QWidget* widget, const QWidget* field) {
+    if (WindowLayer::scopeOf(widget) != WindowLayer::scopeOf(field)) {
+        return false;
+    }
+    for (const QWidget* up = widget; up && !WindowLayer::isScope(up); up = up->parentWidget()) {
+        if (qobject_cast<const QScrollBar*>(up)) {
+            return false;
+        }
+        if (qobject_cast<const QAbstractButton*>(up) || (up->focusPolicy() & Qt::ClickFocus)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Looks again, once the events of a change have run, whether the watched field still shows; takes
+/// its focus away when it does not, and gives it back with the next key typed for it.
 class FocusInViewWatch : public QObject {
 public:
     explicit FocusInViewWatch(QWidget* field)
         : QObject(field)
         , m_field(field) {
+        setObjectName(QString::fromLatin1(kFocusInViewName));
         field->installEventFilter(this);
+        // A field the program wrote anew is no longer where the person left it.
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            connect(edit, &QLineEdit::textChanged, this, &FocusInViewWatch::forget);
+        }
+    }
+
+    bool resume(QKeyEvent* key) {
+        if (!m_setAside || !m_field || !keyTypesInField(*key) || !m_field->isVisible() ||
+            !m_field->isEnabled() || !WindowLayer::isUncovered(m_field)) {
+            return false;
+        }
+        if (const QWidget* focus = QApplication::focusWidget(); focus && !WindowLayer::isScope(focus)) {
+            return false;
+        }
+        const Place place = *m_setAside;
+        forget();
+        scrollIntoSight(m_field);
+        m_field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(m_field.data())) {
+            if (place.selectionLength > 0) {
+                edit->setSelection(place.selectionStart, place.selectionLength);
+            } else {
+                edit->setCursorPosition(place.cursor);
+            }
+        }
+        QCoreApplication::sendEvent(m_field, key);
+        return true;
     }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_field && event->type() == QEvent::FocusIn) {
             watchAround();
+        } else if (watched == m_field && event->type() == QEvent::Hide) {
+            forget();
         } else if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
             lookSoon();
         }
@@ -31,6 +101,13 @@ protected:
     }
 
 private:
+    /// Where the person was in the field when the view took its focus.
+    struct Place {
+        int cursor = 0;
+        int selectionStart = -1;
+        int selectionLength = 0;
+    };
+
     /// Its place changes when it or a widget around it moves or resizes, or a view scrolls: the
     /// widgets around it now, which a sheet may have been put into since it was made.
     void watchAround() {
@@ -55,15 +132,81 @@ private:
             [this] {
                 m_looking = false;
                 if (m_field->hasFocus() && m_field->isVisible() && !isWholeInView(m_field)) {
-                    m_field->clearFocus();
+                    setAside();
                 }
             },
             Qt::QueuedConnection);
     }
 
+    void setAside() {
+        Place place;
+        if (const auto* edit = qobject_cast<const QLineEdit*>(m_field.data())) {
+            // Taken before the focus goes: a field that loses it drops its selection.
+            place = {edit->cursorPosition(), edit->selectionStart(),
+                     static_cast<int>(edit->selectedText().size())};
+        }
+        m_field->clearFocus();
+        m_setAside = place;
+        m_application.filterEvents([this](QObject* watched, QEvent* event) { return hear(watched, event); });
+        m_application.followFocus([this](QWidget*, QWidget* now) {
+            // The focus handed back to the layer or the window leaves the field waiting, and so does
+            // a dialog opened over its layer; a control of its layer that takes it was the person's
+            // choice.
+            if (now && !WindowLayer::isScope(now) &&
+                WindowLayer::scopeOf(now) == WindowLayer::scopeOf(m_field)) {
+                forget();
+            }
+        });
+    }
+
+    void forget() {
+        if (m_setAside) {
+            m_setAside.reset();
+            m_application.stop();
+        }
+    }
+
+    bool hear(QObject* watched, QEvent* event) {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+            if (sameWindow(watched)) {
+                return resume(static_cast<QKeyEvent*>(event));
+            }
+            return false;
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+            // Heard at the widget it reaches, which tells what was tapped.
+            if (watched->isWidgetType() && tapActsBeside(static_cast<QWidget*>(watched), m_field)) {
+                forget();
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    /// Whether a key on its way to `watched` (its window first, then a widget) was typed in the
+    /// field's window.
+    bool sameWindow(const QObject* watched) const {
+        if (watched->isWidgetType()) {
+            return static_cast<const QWidget*>(watched)->window() == m_field->window();
+        }
+        return watched == m_field->window()->windowHandle();
+    }
+
     QPointer<QWidget> m_field;
     bool m_looking = false;
+    /// Set while the view holds the focus it took: where to give it back.
+    std::optional<Place> m_setAside;
+    /// The keys, taps and focus of the whole application, heard only while the focus is set aside.
+    ApplicationWatch m_application;
 };
+
+FocusInViewWatch* focusInViewWatchOf(const QWidget* field) {
+    // Found by its name: a class without its own meta-object would match any child.
+    return static_cast<FocusInViewWatch*>(
+        field->findChild<QObject*>(QString::fromLatin1(kFocusInViewName), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
@@ -83,9 +226,14 @@ bool isWholeInView(const QWidget* widget) {
 
 void keepFocusOnlyInView(QWidget* field) {
     // Once for each field, however often its layer shows.
-    if (!field->findChild<QObject*>(QStringLiteral("tepali-focus-in-view"), Qt::FindDirectChildrenOnly)) {
-        (new FocusInViewWatch(field))->setObjectName(QStringLiteral("tepali-focus-in-view"));
+    if (!focusInViewWatchOf(field)) {
+        new FocusInViewWatch(field);
     }
+}
+
+bool resumeTyping(QWidget* field, QKeyEvent* key) {
+    FocusInViewWatch* watch = focusInViewWatchOf(field);
+    return watch && watch->resume(key);
 }
 
 } // namespace tepali

@@ -1,6 +1,9 @@
 #include "tepali_ui/input/focus_in_view.h"
 
+#include <functional>
+
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -66,6 +69,88 @@ TEST(FocusInViewTest, AFieldOutOfSightGivesUpTheFocus) {
         WidgetDriver::settle();
         EXPECT_EQ(field->hasFocus(), c.keepsFocus);
         EXPECT_EQ(isWholeInView(field), c.keepsFocus);
+    }
+}
+
+// What the person typed is not lost to the view taking the focus: the next key that types while
+// nothing holds the focus brings the field back into sight and goes on in it, where they left it.
+// A tap on another control, another field taking the focus or the program writing the field is the
+// person moving on: the key is then left to others and the field keeps its text.
+TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
+    struct Scene {
+        QWidget window;
+        QScrollArea* scroll = new QScrollArea(&window);
+        QPushButton* tiles = new QPushButton(QStringLiteral("Efectivo"));
+        QLineEdit* field = new QLineEdit;
+        QLineEdit* other = new QLineEdit;
+        QLabel* caption = new QLabel(QStringLiteral("Recibido"));
+    };
+    const struct {
+        const char* name;
+        std::function<void(Scene&, const WidgetDriver&)> meanwhile;
+        Qt::Key key;
+        QString text;
+        /// The field has the focus back and shows whole.
+        bool resumed;
+    } cases[] = {
+        {"a digit", [](Scene&, const WidgetDriver&) {}, Qt::Key_3, QStringLiteral("73"), true},
+        {"Backspace", [](Scene&, const WidgetDriver&) {}, Qt::Key_Backspace, QString(), true},
+        {"a tap on the scroll bar",
+         [](Scene& scene, const WidgetDriver& driver) {
+             driver.tap(*scene.scroll->verticalScrollBar(), QPoint(4, 4));
+         },
+         Qt::Key_3, QStringLiteral("73"), true},
+        {"a tap on a label", [](Scene& scene, const WidgetDriver& driver) { driver.tap(*scene.caption); },
+         Qt::Key_3, QStringLiteral("73"), true},
+        {"a tap on another control",
+         [](Scene& scene, const WidgetDriver& driver) { driver.tap(*scene.tiles); }, Qt::Key_3,
+         QStringLiteral("7"), false},
+        {"another field focused",
+         [](Scene& scene, const WidgetDriver&) {
+             scene.other->setFocus(Qt::OtherFocusReason);
+             scene.other->clearFocus();
+         },
+         Qt::Key_3, QStringLiteral("7"), false},
+        {"the field written anew",
+         [](Scene& scene, const WidgetDriver&) { scene.field->setText(QStringLiteral("20")); }, Qt::Key_3,
+         QStringLiteral("20"), false},
+        {"a key that does not type", [](Scene&, const WidgetDriver&) {}, Qt::Key_Escape, QStringLiteral("7"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.window.resize(300, 200);
+        scene.scroll->setGeometry(0, 0, 300, 200);
+        scene.scroll->setWidgetResizable(true);
+        // As the program's scroll areas: a tap on the bar leaves the focus where it was.
+        scene.scroll->setFocusPolicy(Qt::NoFocus);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        column->addWidget(scene.tiles);
+        column->addWidget(scene.caption);
+        scene.field->setFixedHeight(48);
+        column->addWidget(scene.field);
+        column->addWidget(scene.other);
+        column->addSpacing(600);
+        scene.scroll->setWidget(body);
+        keepFocusOnlyInView(scene.field);
+        scene.window.show();
+        const WidgetDriver driver(&scene.window);
+        WidgetDriver::settle();
+        scene.window.activateWindow();
+        scene.field->setFocus(Qt::OtherFocusReason);
+        driver.pressKey(Qt::Key_7);
+        ASSERT_EQ(scene.field->text(), QStringLiteral("7"));
+
+        scene.scroll->verticalScrollBar()->setValue(300);
+        WidgetDriver::settle();
+        ASSERT_FALSE(scene.field->hasFocus());
+        c.meanwhile(scene, driver);
+        driver.pressKey(c.key);
+        EXPECT_EQ(scene.field->text(), c.text);
+        EXPECT_EQ(scene.field->hasFocus(), c.resumed);
+        EXPECT_EQ(isWholeInView(scene.field), c.resumed);
     }
 }
 

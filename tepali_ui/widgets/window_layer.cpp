@@ -78,6 +78,15 @@ bool WindowLayer::isScope(const QWidget* widget) {
     return widget->isWindow() || qobject_cast<const WindowLayer*>(widget) != nullptr;
 }
 
+const QWidget* WindowLayer::scopeOf(const QWidget* widget) {
+    for (const QWidget* up = widget; up; up = up->parentWidget()) {
+        if (isScope(up)) {
+            return up;
+        }
+    }
+    return nullptr;
+}
+
 void WindowLayer::keepAbove(QWidget* band) {
     if (!isBand(band)) {
         band->setProperty(kAboveLayers, true);

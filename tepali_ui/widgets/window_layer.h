@@ -25,6 +25,8 @@ public:
     static bool isUncovered(const QWidget* widget);
     /// Whether a focus on `widget` is on no control: on a window or on a layer itself.
     static bool isScope(const QWidget* widget);
+    /// The scope `widget` stands in: the nearest layer above it, or its window.
+    static const QWidget* scopeOf(const QWidget* widget);
     /// Keeps `band`, a child of a window along its top edge, in reach while layers are open, also
     /// those opened later: while it shows, the layers take the window's area below it, so that it
     /// covers none of their controls.

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/checkout/checkout_amounts.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 #include "apps/tepali_pos/common/money_field.h"
@@ -46,6 +47,16 @@ void CheckoutSheetState::_showReceived() {
     m_writingFields = true;
     m_receivedInput->setText(received ? received->toInput() : QString());
     m_writingFields = false;
+    _offerReceivedAnew();
+}
+
+void CheckoutSheetState::_offerReceivedAnew() {
+    // What the sheet wrote, or what was typed before another method or quick amount was chosen, is
+    // replaced by the next digit, as it is while nothing has the focus; the field that kept the
+    // focus (the narrow sheet's, which a tap leaves there) would otherwise add the digit to it.
+    if (m_receivedInput->hasFocus()) {
+        m_receivedInput->selectAll();
+    }
 }
 
 void CheckoutSheetState::_resetAmounts() {
@@ -56,6 +67,7 @@ void CheckoutSheetState::_resetAmounts() {
 void CheckoutSheetState::_chooseMethod(const PaymentMethod& method) {
     _changeState([&] {
         m_draft = m_draft.withMethod(method);
+        _offerReceivedAnew();
         m_error.reset();
     });
     _focusSoon();
@@ -102,8 +114,16 @@ void CheckoutSheetState::_startReceived(const QString& digit) {
     });
 }
 
-void CheckoutSheetState::_applyDiscount(std::optional<Discount> discount,
-                                        std::optional<PosWorker> authorizedBy) {
+QCoro::Task<> CheckoutSheetState::_applyDiscount(std::optional<Discount> discount,
+                                                 std::optional<PosWorker> authorizedBy,
+                                                 QString confirmWords) {
+    // The amounts change, so the payments taken go: never without the cashier's word.
+    const QPointer<CheckoutSheetState> self(this);
+    auto asking = _mayDropPayments(std::move(confirmWords));
+    const bool drops = co_await std::move(asking);
+    if (!self || !drops) {
+        co_return;
+    }
     _changeState([&] {
         m_draft = m_draft.withDiscount(std::move(discount), std::move(authorizedBy));
         _showEntry();
@@ -111,8 +131,9 @@ void CheckoutSheetState::_applyDiscount(std::optional<Discount> discount,
     });
 }
 
-void CheckoutSheetState::_removeDiscount() {
-    _applyDiscount(std::nullopt, std::nullopt);
+QCoro::Task<> CheckoutSheetState::_removeDiscount() {
+    auto removing = _applyDiscount(std::nullopt, std::nullopt, QStringLiteral("Quitar y borrar"));
+    co_await std::move(removing);
 }
 
 void CheckoutSheetState::_setSplit(BillSplit mode) {

@@ -14,6 +14,8 @@ QCoro::Task<std::optional<CheckoutResult>> showCheckoutSheet(QWidget* context, C
             [container](const CheckoutResult& result) { container->pop(QVariant::fromValue(result)); });
         QObject::connect(state, &CheckoutSheetState::busyChanged, container,
                          [container](bool busy) { container->setCloseRefused(busy); });
+        // However the cashier closes the sheet, the payments it took are dropped only when they say so.
+        container->setCloseCheck([state] { return state->mayClose(); });
         return state;
     };
     AdaptiveSheetOptions options;

@@ -9,6 +9,7 @@
 
 #include "apps/tepali_pos/common/adaptive_sheet.h"
 #include "apps/tepali_pos/checkout/discount_picker.h"
+#include "apps/tepali_pos/checkout/drop_payments_dialog.h"
 #include "apps/tepali_pos/checkout/payment_alerts_watch.h"
 #include "apps/tepali_pos/common/money_field.h"
 #include "apps/tepali_pos/checkout/take_away_name_dialog.h"
@@ -185,7 +186,25 @@ QCoro::Task<> CheckoutSheetState::_chooseDiscount() {
     if (!self || !_shown() || !worker) {
         co_return;
     }
-    _applyDiscount(discount, worker);
+    auto applying = _applyDiscount(discount, worker, QStringLiteral("Aplicar y borrar"));
+    co_await std::move(applying);
+}
+
+QCoro::Task<bool> CheckoutSheetState::mayClose() {
+    auto asking = _mayDropPayments(QStringLiteral("Cerrar y borrar"));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<bool> CheckoutSheetState::_mayDropPayments(QString confirmWords) {
+    if (m_draft.taken().isEmpty()) {
+        co_return true;
+    }
+    const QPointer<CheckoutSheetState> self(this);
+    auto asking = askDropPayments(this, m_draft.paid(), std::move(confirmWords));
+    const bool drops = co_await std::move(asking);
+    // A sheet closed while it asked has nothing left to drop.
+    const bool stillShown = self && _shown();
+    co_return (drops && stillShown);
 }
 
 bool CheckoutSheetState::_onApplicationEvent(QObject* watched, QEvent* event) {
@@ -234,7 +253,11 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
         return true;
     }
     if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && m_draft.takesCash()) {
-        _startReceived(QString(QChar(u'0' + (event->key() - Qt::Key_0))));
+        // What the cashier typed before a scroll took the field's focus goes on from where it was;
+        // a field the cashier did not leave that way starts anew.
+        if (!resumeTyping(m_receivedInput, event)) {
+            _startReceived(QString(QChar(u'0' + (event->key() - Qt::Key_0))));
+        }
         return true;
     }
     return false;

@@ -51,6 +51,10 @@ public:
     /// The widest the centred dialog holding the sheet may be.
     static constexpr int kMaxWidth = 1000;
 
+    /// Whether the sheet may close without a result: at once while no payment is taken, else only
+    /// once the cashier agrees to drop the payments taken. Every way of closing it asks this.
+    QCoro::Task<bool> mayClose();
+
     QSize sizeHint() const override;
     /// The sheet is as high as its size hint says, whatever its width: its content scrolls inside.
     bool hasHeightForWidth() const override { return false; }
@@ -75,6 +79,9 @@ private:
     QCoro::Task<> _submit();
     void _close(const CheckoutResult& result);
     QCoro::Task<> _editTakeAwayName();
+    /// Whether a change that empties the payments taken may go on: at once while none is taken,
+    /// else once the cashier confirms with `confirmWords`. Only while the sheet is still shown.
+    QCoro::Task<bool> _mayDropPayments(QString confirmWords);
     /// Every event of the application, offered before its receiver has it; answers whether it took it.
     bool _onApplicationEvent(QObject* watched, QEvent* event);
     bool _onKey(QKeyEvent* event);
@@ -89,6 +96,8 @@ private:
     void _showEntry();
     /// Writes the draft's received cash into its field.
     void _showReceived();
+    /// The next digit typed replaces the received cash rather than adding to it.
+    void _offerReceivedAnew();
     /// The draft proposes the part to pay again, and the fields show it.
     void _resetAmounts();
     void _chooseMethod(const PaymentMethod& method);
@@ -97,8 +106,10 @@ private:
     void _setReceived(Money amount);
     void _startReceived(const QString& digit);
     QCoro::Task<> _chooseDiscount();
-    void _applyDiscount(std::optional<Discount> discount, std::optional<PosWorker> authorizedBy);
-    void _removeDiscount();
+    /// A new discount, or none, empties the payments taken: asked first, with `confirmWords`.
+    QCoro::Task<> _applyDiscount(std::optional<Discount> discount, std::optional<PosWorker> authorizedBy,
+                                 QString confirmWords);
+    QCoro::Task<> _removeDiscount();
     void _setSplit(BillSplit mode);
     void _setParts(int count);
     void _toggleItem(const QString& lineId, bool ticked);

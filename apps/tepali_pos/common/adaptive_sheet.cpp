@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "tepali_ui/theme/tepali_colors.h"
@@ -67,9 +68,8 @@ protected:
             return;
         }
         m_dragFrom.reset();
-        if (y() - m_restingTop > height() / 3) {
-            parentWidget()->close();
-        } else {
+        // A sheet that stays open (busy, or asking first) goes back up.
+        if (y() - m_restingTop <= height() / 3 || !parentWidget()->close()) {
             move(x(), m_restingTop);
         }
     }
@@ -140,7 +140,26 @@ void AdaptiveSheet::pop(QVariant value) {
 }
 
 void AdaptiveSheet::reject() {
-    if (!m_closeRefused) {
+    if (m_closeRefused || m_closeAsked) {
+        return;
+    }
+    if (!m_closeCheck) {
+        QDialog::reject();
+        return;
+    }
+    closeOnceChecked();
+}
+
+QCoro::Task<> AdaptiveSheet::closeOnceChecked() {
+    const QPointer<AdaptiveSheet> self(this);
+    m_closeAsked = true;
+    auto checking = m_closeCheck();
+    const bool closes = co_await std::move(checking);
+    if (!self) {
+        co_return;
+    }
+    m_closeAsked = false;
+    if (closes && isVisible() && !m_closeRefused) {
         QDialog::reject();
     }
 }

@@ -26,8 +26,9 @@ struct AdaptiveSheetOptions {
 
 /// A task view opened by showAdaptiveSheet: a centred dialog on a window at least 720 by 500
 /// logical pixels (wide) and a bottom sheet otherwise. It covers its window with a dimmed barrier:
-/// a click on the barrier, Escape or the close button ask it to close, which it refuses while
-/// closing is refused (a busy payment sheet).
+/// a click on the barrier, Escape, the close button or a swipe down ask it to close, which it
+/// refuses while closing is refused (a busy payment sheet) and does only once its close check says
+/// so (a payment sheet that would drop the payments it took asks the cashier first).
 class AdaptiveSheet : public WindowLayer {
     Q_OBJECT
 public:
@@ -56,6 +57,13 @@ public:
     /// While refused, the barrier, Escape and the close button leave the sheet open.
     void setCloseRefused(bool refused) { m_closeRefused = refused; }
 
+    /// Answers whether the sheet may close without a result; it may ask the person first.
+    using CloseCheck = std::function<QCoro::Task<bool>()>;
+    /// Every way of closing without a result (the barrier, Escape, the close button, a swipe down,
+    /// `reject`) passes `check` first: the sheet stays open while it is asked, and closes only when
+    /// it answers true. A request made meanwhile asks nothing more.
+    void setCloseCheck(CloseCheck check) { m_closeCheck = std::move(check); }
+
     void reject() override;
 
 protected:
@@ -68,12 +76,15 @@ private:
     /// Sizes the panel to its content: the centred dialog in the middle or, with `keepTop`, from
     /// where its top is; the bottom sheet on the window's bottom.
     void placePanel(bool keepTop);
+    QCoro::Task<> closeOnceChecked();
 
     bool m_wide;
     AdaptiveSheetOptions m_options;
     QWidget* m_panel;
     std::optional<QVariant> m_popped;
     bool m_closeRefused = false;
+    CloseCheck m_closeCheck;
+    bool m_closeAsked = false;
 };
 
 /// The close button for the title row of an adaptive sheet ("cerrar-ventana"): shown only in the

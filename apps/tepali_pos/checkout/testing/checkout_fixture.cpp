@@ -66,13 +66,12 @@ PaymentAlert yapeAlert(const QString& id, Money amount, const QDateTime& date,
 }
 
 void CheckoutSheetTest::TearDown() {
-    // Every dialog still open is closed, so that the coroutines awaiting it end.
-    for (QDialog* dialog : window.findChildren<QDialog*>()) {
-        if (auto* adaptive = qobject_cast<AdaptiveSheet*>(dialog)) {
-            adaptive->setCloseRefused(false);
-        }
-        if (dialog->isVisible()) {
-            dialog->reject();
+    // Every dialog still open is closed, the last opened first, so that the coroutines awaiting it
+    // end: at once, with nothing asked, whatever its state (a busy sheet, payments taken).
+    const QList<QDialog*> dialogs = window.findChildren<QDialog*>();
+    for (auto dialog = dialogs.rbegin(); dialog != dialogs.rend(); ++dialog) {
+        if ((*dialog)->isVisible()) {
+            (*dialog)->done(QDialog::Rejected);
         }
     }
     driver.settle();

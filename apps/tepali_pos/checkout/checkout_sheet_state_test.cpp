@@ -1,0 +1,430 @@
+#include "apps/tepali_pos/checkout/checkout_sheet_state.h"
+
+#include <algorithm>
+#include <functional>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include "apps/tepali_pos/checkout/parts/payment_lines.h"
+#include "apps/tepali_pos/checkout/parts/quick_cash.h"
+#include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
+#include "apps/tepali_pos/testing/child_widget.h"
+#include "tepali_ui/input/focus_in_view.h"
+#include "tepali_ui/testing/screenshots.h"
+
+namespace tepali::test {
+namespace {
+
+/// A ticket of S/ 52.00 on the sheet, as a cashier works it.
+class CheckoutSheetStateTest : public CheckoutSheetTest {
+protected:
+    void openTicket(QSize size) { open(sheetFor(Money(5200)), size); }
+
+    /// In three equal parts, the first two taken in cash as proposed.
+    void payTwoOfThreeParts() {
+        driver.tap(QStringLiteral("dividir-cuenta"));
+        driver.tap(QStringLiteral("mas-partes"));
+        driver.tap(QStringLiteral("cobrar"));
+        driver.tap(QStringLiteral("cobrar"));
+        driver.waitShown(QStringLiteral("pago-2"));
+    }
+
+    /// "Pagar con dos métodos", S/ 20.00 taken in cash.
+    void payTwentyOfTwoMethods() {
+        driver.tap(QStringLiteral("pagar-dos-metodos"));
+        type(QStringLiteral("monto"), QStringLiteral("20"));
+        driver.tap(QStringLiteral("cobrar"));
+        driver.waitShown(QStringLiteral("pago-1"));
+    }
+
+    void applyFrequentDiscount() {
+        driver.tap(QStringLiteral("aplicar-descuento"));
+        driver.tap(driver.waitShown(QStringLiteral("descuento-d-frecuente")));
+    }
+
+    /// What the cashier did, as the sheet shows it: the payments taken, what they paid, the discount,
+    /// the amount proposed and the part.
+    QString figures() const {
+        QStringList payments;
+        for (PaymentLine* line : window.findChildren<PaymentLine*>()) {
+            if (line->isVisible()) {
+                payments.append(childOf<QLabel>(*line).text());
+            }
+        }
+        QStringList shown{payments.isEmpty() ? QStringLiteral("sin pagos")
+                                             : payments.join(QStringLiteral(" | "))};
+        if (driver.isShown(QStringLiteral("pagado"))) {
+            shown.append(driver.find<QLabel>(QStringLiteral("pagado")).text());
+        }
+        shown.append(driver.isShown(QStringLiteral("quitar-descuento")) ? QStringLiteral("con descuento")
+                                                                        : QStringLiteral("sin descuento"));
+        if (driver.isShown(QStringLiteral("parte-actual"))) {
+            shown.append(driver.find<QLabel>(QStringLiteral("parte-actual")).text());
+        }
+        shown.append(QStringLiteral("monto ") + (driver.isShown(QStringLiteral("monto"))
+                                                     ? field(QStringLiteral("monto")).text()
+                                                     : QString()));
+        return shown.join(QStringLiteral(" · "));
+    }
+
+    /// A press on the dimmed barrier around the sheet, through the window as a finger does.
+    void tapOutside() {
+        // Beside the centred dialog, above the bottom sheet.
+        driver.tapThrough(sheet(), QPoint(sheet().wide() ? 4 : sheet().width() / 2, 4));
+    }
+
+    /// The bottom sheet dragged down by its handle more than a third of its height, and let go.
+    void swipeDown() {
+        QWidget& panel = driver.find(QStringLiteral("hoja-adaptable"));
+        QWindow* handle = window.windowHandle();
+        const QPoint from = panel.mapTo(&window, QPoint(panel.width() / 2, 4));
+        const QPoint to = from + QPoint(0, panel.height() / 2);
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(handle, to);
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, to);
+        driver.settle();
+    }
+
+    bool closed() const { return answer.has_value(); }
+
+    /// The scroll area of the sheet's body, around the received cash.
+    QAbstractScrollArea& body() const {
+        for (QWidget* up = field(QStringLiteral("recibido")).parentWidget(); up; up = up->parentWidget()) {
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                return *area;
+            }
+        }
+        throw WidgetNotFound("The received cash scrolls in no area");
+    }
+
+    /// Turns the mouse wheel over the body by `notches`, up when positive.
+    void wheel(int notches) {
+        QWidget* viewport = body().viewport();
+        const QPoint at = viewport->rect().center();
+        QWheelEvent turn(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &turn);
+        driver.settle();
+    }
+
+    /// Turns the wheel one way, then the other if need be, until the received cash is out of sight.
+    void scrollAway() {
+        QLineEdit& received = field(QStringLiteral("recibido"));
+        for (const int way : {1, -1}) {
+            for (int turn = 0; turn < 30 && isWholeInView(&received); ++turn) {
+                wheel(way);
+            }
+            if (!isWholeInView(&received)) {
+                m_awayWay = way;
+                return;
+            }
+        }
+        FAIL() << "the received cash cannot leave the view";
+    }
+
+    /// Turns the wheel back until the received cash shows whole again.
+    void scrollBack() {
+        QLineEdit& received = field(QStringLiteral("recibido"));
+        for (int turn = 0; turn < 30 && !isWholeInView(&received); ++turn) {
+            wheel(-m_awayWay);
+        }
+        ASSERT_TRUE(isWholeInView(&received));
+    }
+
+    /// The second quick amount, the first above the exact one.
+    void tapQuickAmount() {
+        QList<QuickCashButton*> shown;
+        for (QuickCashButton* button : window.findChildren<QuickCashButton*>()) {
+            if (button->isVisible()) {
+                shown.append(button);
+            }
+        }
+        ASSERT_GE(shown.size(), 2);
+        driver.reach(*shown[1]);
+        driver.tap(*shown[1]);
+    }
+
+    /// The key of the control with the focus, or what holds it when none has a key.
+    static QString focusedKey() {
+        const QWidget* focus = QApplication::focusWidget();
+        if (!focus) {
+            return QStringLiteral("nada");
+        }
+        for (const QWidget* up = focus; up; up = up->parentWidget()) {
+            if (!up->objectName().isEmpty()) {
+                return up->objectName();
+            }
+        }
+        return QString::fromLatin1(focus->metaObject()->className());
+    }
+
+    int m_awayWay = 1;
+};
+
+// Whatever would drop the payments taken (closing the sheet in any way, applying or removing a
+// discount, which changes the amounts) asks first and names what goes; "Cancelar", Enter and Escape
+// keep everything as it was, and only the button that says it does what was asked. Without a
+// payment taken nothing is asked.
+TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
+    struct Taken {
+        const char* name;
+        bool discounted;
+        std::function<void()> take;
+        QString kept;
+        QString asked;
+        /// After the discount action confirmed.
+        QString rediscounted;
+    };
+    const Taken takens[] = {
+        {"split in 3, two parts paid", false, [this] { payTwoOfThreeParts(); },
+         QStringLiteral("Efectivo · S/ 17.34 | Efectivo · S/ 17.33 · Pagado S/ 34.67 · Falta S/ 17.33 · "
+                        "sin descuento · Parte 3 de 3 · monto 17.33"),
+         QStringLiteral("Se borrarán los pagos registrados: S/ 34.67"),
+         QStringLiteral("sin pagos · con descuento · Parte 1 de 3 · monto 15.60")},
+        {"two methods, the first taken", false, [this] { payTwentyOfTwoMethods(); },
+         QStringLiteral(
+             "Efectivo · S/ 20.00 · Pagado S/ 20.00 · Falta S/ 32.00 · sin descuento · monto 32.00"),
+         QStringLiteral("Se borrarán los pagos registrados: S/ 20.00"),
+         QStringLiteral("sin pagos · con descuento · monto 46.80")},
+        {"discounted, split in 3, two parts paid", true,
+         [this] {
+             applyFrequentDiscount();
+             payTwoOfThreeParts();
+         },
+         QStringLiteral("Efectivo · S/ 15.60 | Efectivo · S/ 15.60 · Pagado S/ 31.20 · Falta S/ 15.60 · "
+                        "con descuento · Parte 3 de 3 · monto 15.60"),
+         QStringLiteral("Se borrarán los pagos registrados: S/ 31.20"),
+         QStringLiteral("sin pagos · sin descuento · Parte 1 de 3 · monto 17.34")},
+        {"discounted, two methods, the first taken", true,
+         [this] {
+             applyFrequentDiscount();
+             payTwentyOfTwoMethods();
+         },
+         QStringLiteral(
+             "Efectivo · S/ 20.00 · Pagado S/ 20.00 · Falta S/ 26.80 · con descuento · monto 26.80"),
+         QStringLiteral("Se borrarán los pagos registrados: S/ 20.00"),
+         QStringLiteral("sin pagos · sin descuento · monto 52.00")},
+    };
+    struct Action {
+        const char* name;
+        std::function<void()> act;
+        /// It closes the sheet; else it changes the discount.
+        bool closes;
+    };
+    const Action closings[] = {
+        {"Esc", [this] { driver.pressKey(Qt::Key_Escape); }, true},
+        {"a tap outside", [this] { tapOutside(); }, true},
+    };
+    const Action wideClose{"the close button", [this] { driver.tap(QStringLiteral("cerrar-ventana")); },
+                           true};
+    const Action narrowClose{"a swipe down", [this] { swipeDown(); }, true};
+    const Action apply{"Aplicar descuento", [this] { applyFrequentDiscount(); }, false};
+    const Action remove{"Quitar descuento", [this] { driver.tap(QStringLiteral("quitar-descuento")); },
+                        false};
+    struct Answer {
+        const char* name;
+        std::function<void()> answer;
+        bool drops;
+    };
+    const Answer answers[] = {
+        {"Cancelar", [this] { driver.tap(QStringLiteral("cancelar-dialogo")); }, false},
+        {"Enter", [this] { driver.pressKey(Qt::Key_Return); }, false},
+        {"Esc", [this] { driver.pressKey(Qt::Key_Escape); }, false},
+        {"confirmed", [this] { driver.tap(QStringLiteral("borrar-pagos")); }, true},
+    };
+    for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+        const bool wide = size.width() >= AdaptiveSheet::kWideFrom;
+        for (const Taken& taken : takens) {
+            QList<Action> actions(std::begin(closings), std::end(closings));
+            actions.append(wide ? wideClose : narrowClose);
+            actions.append(taken.discounted ? remove : apply);
+            for (const Action& action : actions) {
+                for (const Answer& reply : answers) {
+                    SCOPED_TRACE(QStringLiteral("%1 × %2 at %3: %4, %5")
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .arg(QString::fromLatin1(taken.name), QString::fromLatin1(action.name),
+                                          QString::fromLatin1(reply.name))
+                                     .toStdString());
+                    openTicket(size);
+                    // One row that fails does not stop the others.
+                    [&] {
+                        taken.take();
+                        ASSERT_EQ(figures(), taken.kept);
+                        action.act();
+                        ASSERT_FALSE(closed()) << "the sheet closed without asking";
+                        EXPECT_EQ(figures(), taken.kept) << "nothing changes while it asks";
+                        ASSERT_TRUE(driver.isShown(QStringLiteral("pagos-a-borrar"))) << "nothing was asked";
+                        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(), taken.asked);
+                        reply.answer();
+                        EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
+                        if (!reply.drops) {
+                            EXPECT_FALSE(closed());
+                            EXPECT_EQ(figures(), taken.kept);
+                        } else if (action.closes) {
+                            ASSERT_TRUE(closed());
+                            EXPECT_FALSE(*answer) << "closed without a result";
+                        } else {
+                            EXPECT_FALSE(closed());
+                            EXPECT_EQ(figures(), taken.rediscounted);
+                        }
+                    }();
+                    if (!closed()) {
+                        sheet().done(QDialog::Rejected);
+                        driver.settle();
+                    }
+                    answer.reset();
+                }
+            }
+        }
+        // Nothing taken, nothing asked: the sheet closes, and the discount comes and goes, at once.
+        QList<Action> actions(std::begin(closings), std::end(closings));
+        actions.append(wide ? wideClose : narrowClose);
+        for (const Action& action : actions) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 with nothing taken").arg(QString::fromLatin1(action.name)).toStdString());
+            openTicket(size);
+            driver.tap(QStringLiteral("dividir-cuenta"));
+            action.act();
+            EXPECT_TRUE(closed());
+            EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
+            answer.reset();
+        }
+        openTicket(size);
+        driver.tap(QStringLiteral("dividir-cuenta"));
+        driver.tap(QStringLiteral("mas-partes"));
+        applyFrequentDiscount();
+        EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
+        EXPECT_EQ(figures(), QStringLiteral("sin pagos · con descuento · Parte 1 de 3 · monto 15.60"));
+        driver.tap(QStringLiteral("quitar-descuento"));
+        EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
+        EXPECT_EQ(figures(), QStringLiteral("sin pagos · sin descuento · Parte 1 de 3 · monto 17.34"));
+        sheet().done(QDialog::Rejected);
+        driver.settle();
+        answer.reset();
+    }
+}
+
+// What the cashier typed into the received cash is never lost to a scroll: the field gave up the
+// focus when it left the view, and the next digit brings it back and goes on from its text. The next
+// digit starts anew only when the cashier had not typed there since the sheet opened, or since a
+// quick amount or a method tile wrote or chose it again; a tap on another field takes the digits.
+TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterAChoice) {
+    enum Setting { fresh, twoPartsPaid };
+    const struct {
+        QSize size;
+        Setting setting;
+        /// The received cash can leave the body's view.
+        bool scrolls;
+    } places[] = {
+        {{1280, 800}, fresh, false},
+        {{1280, 800}, twoPartsPaid, true},
+        {{420, 800}, fresh, true},
+        {{420, 800}, twoPartsPaid, true},
+    };
+    const struct {
+        const char* name;
+        QStringList steps;
+        QString received;
+        /// Where the focus ends.
+        QString focus;
+        bool scrolls;
+    } cases[] = {
+        {"nothing typed since opening", {"5"}, "5", "recibido", false},
+        {"typed, scrolled out and back", {"7", "away", "back", "3"}, "73", "recibido", true},
+        {"typed, scrolled out", {"7", "away", "3"}, "73", "recibido", true},
+        {"typed, scrolled out and back, one taken back",
+         {"7", "4", "away", "back", "⌫", "3"},
+         "73",
+         "recibido",
+         true},
+        {"typed, then a quick amount", {"7", "rapido", "5"}, "5", "recibido", false},
+        {"typed, then the cash tile", {"7", "metodo-efectivo", "5"}, "5", "recibido", false},
+        {"typed, then another method and cash again",
+         {"7", "metodo-tarjeta", "metodo-efectivo", "5"},
+         "5",
+         "recibido",
+         false},
+        {"typed, scrolled out, then a quick amount", {"7", "away", "rapido", "5"}, "5", "recibido", true},
+        {"typed, scrolled out, then the cash tile",
+         {"7", "away", "metodo-efectivo", "5"},
+         "5",
+         "recibido",
+         true},
+        {"typed, scrolled out, then the amount field", {"7", "away", "monto", "5"}, "7", "monto", true},
+        {"typed, scrolled out, then a tap on a label",
+         {"7", "away", "parte-actual", "3"},
+         "73",
+         "recibido",
+         true},
+        {"typed, scrolled out, then Esc answered «Cancelar»",
+         {"7", "away", "esc", "cancelar-dialogo", "3"},
+         "73",
+         "recibido",
+         true},
+    };
+    for (const auto& place : places) {
+        for (const auto& c : cases) {
+            // The amount, the part and the question on closing show only once parts are paid.
+            const bool needsParts = std::ranges::any_of(c.steps, [](const QString& step) {
+                return step == QStringLiteral("monto") || step == QStringLiteral("parte-actual") ||
+                       step == QStringLiteral("esc");
+            });
+            if ((c.scrolls && !place.scrolls) || (needsParts && place.setting != twoPartsPaid)) {
+                continue;
+            }
+            SCOPED_TRACE(QStringLiteral("%1 × %2, %3: %4")
+                             .arg(place.size.width())
+                             .arg(place.size.height())
+                             .arg(place.setting == fresh ? QStringLiteral("as opened")
+                                                         : QStringLiteral("two parts paid"),
+                                  QString::fromUtf8(c.name))
+                             .toStdString());
+            openTicket(place.size);
+            if (place.setting == twoPartsPaid) {
+                payTwoOfThreeParts();
+            }
+            for (const QString& step : c.steps) {
+                if (step.size() == 1 && step.at(0).isDigit()) {
+                    driver.pressKey(static_cast<Qt::Key>(Qt::Key_0 + step.toInt()));
+                } else if (step == QStringLiteral("⌫")) {
+                    driver.pressKey(Qt::Key_Backspace);
+                } else if (step == QStringLiteral("away")) {
+                    scrollAway();
+                    EXPECT_FALSE(field(QStringLiteral("recibido")).hasFocus())
+                        << "a field out of sight is not typed into";
+                } else if (step == QStringLiteral("back")) {
+                    scrollBack();
+                } else if (step == QStringLiteral("esc")) {
+                    driver.pressKey(Qt::Key_Escape);
+                } else if (step == QStringLiteral("rapido")) {
+                    tapQuickAmount();
+                } else {
+                    // A field takes a tap on its text, a tile or a button anywhere.
+                    QWidget& tapped = step == QStringLiteral("monto") ? field(step) : driver.find(step);
+                    driver.reach(tapped);
+                    driver.tap(tapped);
+                }
+            }
+            EXPECT_EQ(field(QStringLiteral("recibido")).text(), c.received);
+            EXPECT_EQ(focusedKey(), c.focus);
+            EXPECT_TRUE(isWholeInView(&field(c.focus))) << "what is typed shows where it goes";
+            sheet().done(QDialog::Rejected);
+            driver.settle();
+            answer.reset();
+        }
+    }
+}
+
+} // namespace
+} // namespace tepali::test
