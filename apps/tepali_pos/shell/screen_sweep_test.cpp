@@ -3,7 +3,8 @@
 // after an input, its primary controls (keys, what is typed, its actions and way out) must be in
 // view without scrolling, every scroll area must show a whole row and none scroll inside another,
 // no amount may be cut, nothing may move under the finger, no widget may be left without a window
-// or a layout, and Enter runs the layer's main action after every input. A person taps through
+// or a layout, no band of a phone's layer may show nothing, and Enter runs the layer's main action
+// after every input. A person taps through
 // the window at a control's middle, and looks once the screen came to rest.
 //
 // Screens covered (through the home shell, as a person reaches them):
@@ -57,6 +58,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
@@ -480,6 +482,9 @@ protected:
         judge(QStringLiteral("desplazamiento") + after, test::scrollFaults(driver));
         judge(QStringLiteral("importes") + after, test::cutAmountFaults(driver));
         judge(QStringLiteral("sueltos") + after, test::strayWidgets());
+        if (sweptSize().width() < TepaliAppShell::kTabletWidth) {
+            judge(QStringLiteral("vacio") + after, test::emptyBandFaults(driver));
+        }
     }
 
     QStringList known;
@@ -556,9 +561,12 @@ const std::vector<SweepScreen>& sweptScreens() {
          .pin = {}},
         {.name = "venta",
          .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
+         // On a phone the first line brings the ticket's bar in under the tabs, which rise by its
+         // height: the grid gives way from its bottom rather than keep a band of nothing for it.
          .inputs = {{.name = "producto",
                      .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
-                     .reaches = "producto-p-leche"},
+                     .reaches = "producto-p-leche",
+                     .adds = {QStringLiteral("pestana-carta")}},
                     {.name = "cantidad-2",
                      .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
                      .reaches = "producto-p-leche"},
@@ -600,8 +608,10 @@ const std::vector<SweepScreen>& sweptScreens() {
                     kRaiseDishesToTwo, tapping("distinto", "modo-distinto")}},
         {.name = "cobro",
          .open = [](SweepTest& t) { t.startCharge(); },
+         // The received cash goes with the cash and comes back with it: what lies after it follows.
          .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
-                    tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
+                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
+                    tapping("efectivo", "metodo-efectivo", {QStringLiteral("recibido")}),
                     tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"),
                     tapping("factura", "comprobante-factura"), tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
@@ -629,7 +639,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                      // The quick amounts follow the amount typed.
                      .adds = {QStringLiteral("rapido-*")}},
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
-                    tapping("tarjeta", "metodo-tarjeta")}},
+                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")})}},
         {.name = "cobro-dividido",
          .open =
              [](SweepTest& t) {
@@ -637,17 +647,20 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("comprobante-boleta"));
              },
          .inputs = {tapping("dividir", "dividir-cuenta", {QStringLiteral("dividir-sin")}),
-                    tapping("mas-partes", "mas-partes"), tapping("tarjeta", "metodo-tarjeta"),
+                    tapping("mas-partes", "mas-partes"),
+                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
                     tapping("segundo-pago", "cobrar", {QStringLiteral("quitar-pago-2")})}},
         {.name = "por-productos",
          .open = [](SweepTest& t) { t.splitByProducts(); },
-         .inputs = {tappingFirst("linea", "parte-linea-"),
+         // A line ticked gives the part an amount, and the quick amounts come under the received cash.
+         .inputs = {tappingFirst("linea", "parte-linea-", {QStringLiteral("montos-rapidos")}),
                     tapping("primer-pago", "cobrar",
                             {QStringLiteral("parte-linea-*"), QStringLiteral("quitar-pago-1")})}},
         {.name = "descuento",
          .open = [](SweepTest& t) { t.openDiscounts(); },
-         .inputs = {tappingFirst("elegir", "descuento-")}},
+         // On a phone the discount's lines come into the sheet's header, pushing down what follows.
+         .inputs = {tappingFirst("elegir", "descuento-", {QStringLiteral("lineas-descuento")})}},
         {.name = "descuento-esc",
          .open = [](SweepTest& t) { t.openDiscounts(); },
          .inputs = {pressing("esc", Qt::Key_Escape)}},
@@ -709,7 +722,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("guardar-en-mesa"));
                  t.driver.waitShown(QStringLiteral("elegir-mesa"));
              },
-         .inputs = {tapping("mesa", "mesa-t-1")}},
+         // Saved, the ticket leaves the screen with its bar, and the tabs go down into its room.
+         .inputs = {tapping("mesa", "mesa-t-1", {QStringLiteral("pestana-carta")})}},
         {.name = "detalle-plato",
          .open =
              [](SweepTest& t) {
@@ -936,7 +950,8 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("mesa", "mesa-t-2")}},
         {.name = "cuentas-mesa",
          .open = [](SweepTest& t) { t.openTwoBills(); },
-         .inputs = {tapping("cuenta", "cuenta-b")}},
+         // The bill opened brings the ticket's bar, and the tabs rise over it.
+         .inputs = {tapping("cuenta", "cuenta-b", {QStringLiteral("pestana-carta")})}},
         {.name = "caja-cerrada",
          .open =
              [](SweepTest& t) {
