@@ -533,7 +533,7 @@ QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     if (insideRole(widget, top, LayerRole::actions)) {
         return QStringLiteral("an action of the layer");
     }
-    if (qobject_cast<const WindowLayer*>(top) && qobject_cast<const QAbstractButton*>(widget) &&
+    if (qobject_cast<const QAbstractButton*>(widget) &&
         widget->property("tepaliVariant").toString() == QStringLiteral("filled")) {
         return QStringLiteral("the main button");
     }

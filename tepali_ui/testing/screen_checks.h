@@ -95,8 +95,9 @@ QStringList enterFaults(const WidgetDriver& driver);
 /// the field being typed into (the focused one), the controls of the layer's action rows and
 /// footers (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back), the
 /// parts it needs in view at once (`LayerRole::primary`, whole, where the layer shows them before a
-/// person scrolls) and, on a dialog or sheet, its main button (the filled one). They are found by what they
-/// are, whatever their words; `named` adds the controls an answer names (the control a refusal asks for).
+/// person scrolls) and its main button (the filled one: a dialog's or a sheet's, and a page's, such
+/// as the turn's "Cerrar caja"). They are found by what they are, whatever their words; `named` adds the
+/// controls an answer names (the control a refusal asks for).
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named = {});
 
 /// Faults of the top layer's vertical scroll areas, one line each: an area whose view is lower than

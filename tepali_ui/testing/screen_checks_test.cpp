@@ -745,32 +745,38 @@ TEST_F(ScreenChecksTest, AControlTheAnswerNamesIsPrimary) {
     EXPECT_TRUE(primaryControlFaults(driver, {customer}).isEmpty());
 }
 
-// Under no layer, the words of a page's own work below the fold ("Cerrar caja") are content; its
-// way back is not.
-TEST_F(ScreenChecksTest, APagesOwnWorkBelowTheFoldIsContentButItsWayBackIsPrimary) {
+// Under no layer too, a page's main button ("Cerrar caja") and its way back stay in view without
+// scrolling; the rest of its work below the fold ("Imprimir reporte") is content.
+TEST_F(ScreenChecksTest, APagesMainButtonAndWayBackArePrimaryButNotItsOtherWork) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setFixedSize(360, 900);
-    QPushButton* close = keyedButton(QStringLiteral("cerrar-caja"), content);
-    close->move(20, 700);
-    setButtonVariant(close, ButtonVariant::filled);
+    keyedButton(QStringLiteral("imprimir-caja"), content)->move(20, 650);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     WidgetDriver::settle();
     EXPECT_TRUE(primaryControlFaults(driver).isEmpty())
         << primaryControlFaults(driver).join(u'\n').toStdString();
+    QPushButton* close = keyedButton(QStringLiteral("cerrar-caja"), content);
+    close->move(20, 700);
+    setButtonVariant(close, ButtonVariant::filled);
     QPushButton* back = keyedButton(QStringLiteral("volver"), content);
     back->move(20, 800);
     setLayerRole(back, LayerRole::wayOut);
+    close->show();
     back->show();
     WidgetDriver::settle();
-    const QStringList faults = primaryControlFaults(driver);
-    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        faults[0].startsWith(QStringLiteral("«volver» QPushButton, the way out, is not whole in view")))
+    QStringList faults = primaryControlFaults(driver);
+    faults.sort();
+    ASSERT_EQ(faults.size(), 2) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(
+        QStringLiteral("«cerrar-caja» QPushButton, the main button, is not whole in view without scrolling")))
         << faults[0].toStdString();
+    EXPECT_TRUE(
+        faults[1].startsWith(QStringLiteral("«volver» QPushButton, the way out, is not whole in view")))
+        << faults[1].toStdString();
 }
 
 // A widget placed in a parent but in none of its layouts sits wherever it was made, over whatever

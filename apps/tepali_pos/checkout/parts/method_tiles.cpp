@@ -97,14 +97,16 @@ void MethodTile::paintEvent(QPaintEvent*) {
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(TepaliColors::kInk));
     const int icon = m_compact ? kCompactTileIcon : kTileIcon;
-    const int iconTop = m_compact ? Space::s : Space::m + Space::xxs;
+    // A compact tile's name sits closer under its icon, so that a line with descenders ("Tarjeta")
+    // stays clear of the border.
+    const int iconTop = m_compact ? Space::xs + Space::xxs : Space::m + Space::xxs;
     paintIcon(painter, iconOfKind(m_kind), QRectF((width() - icon) / 2.0, iconTop, icon, icon), iconColor);
     QFont fitted = font();
     while (fitted.pixelSize() > 9 && QFontMetrics(fitted).horizontalAdvance(text()) > width() - 16) {
         fitted.setPixelSize(fitted.pixelSize() - 1);
     }
     painter.setFont(fitted);
-    const int nameTop = iconTop + icon + Space::xs;
+    const int nameTop = iconTop + icon + (m_compact ? Space::xxs : Space::xs);
     painter.drawText(QRect(8, nameTop, width() - 16, height() - nameTop - Space::xs),
                      Qt::AlignHCenter | Qt::AlignTop, text());
 }
