@@ -629,8 +629,12 @@ enum class RowShows {
     endOfList,
 };
 
-/// Whether `widget` lies in what `top` lays over its pages by hand (a passing message).
+/// Whether `widget` lies in what `top` lays over its pages by hand (a passing message). A layer
+/// places its own card or sheet by hand: that is what it shows, not something over it.
 bool overThePages(const QWidget* widget, const QWidget* top) {
+    if (qobject_cast<const WindowLayer*>(top)) {
+        return false;
+    }
     for (const QWidget* up = widget; up && up != top; up = up->parentWidget()) {
         if (up->parentWidget() == top && isPlacedByHand(up) && !qobject_cast<const WindowLayer*>(up)) {
             return true;

@@ -954,6 +954,17 @@ TEST_F(ScreenChecksTest, ALayerShowsNoBandOfNothingTallerThanAControl) {
          },
          {"«arriba» QPushButton has nothing shown under it for 83 px (rows 77–159 of (no key) "
           "tepali::WindowLayer), down to «abajo» QPushButton"}},
+        {"a sheet the layer places by hand, with its discount's room kept empty",
+         [](QWidget& layer) {
+             QWidget* sheet = whitePage(layer);
+             setPlacedByHand(sheet);
+             auto* due = new QLabel(QStringLiteral("S/ 18.00"), sheet);
+             due->setObjectName(QStringLiteral("total"));
+             due->setGeometry(20, 20, 200, 30);
+             keyedButton(QStringLiteral("nombre-comanda-cobro"), sheet)->move(20, 130);
+         },
+         {"«total» QLabel has nothing shown under it for 89 px (rows 41–129 of (no key) "
+          "tepali::WindowLayer), down to «nombre-comanda-cobro» QPushButton"}},
         {"a card with nothing under its title",
          [](QWidget& layer) {
              QWidget* page = whitePage(layer);

@@ -542,13 +542,11 @@ std::vector<SweepInput> naming(const char* field, const char* refused, const cha
 /// The amount and the reason of a cash movement, the reason first refused, "Otro motivo" then left
 /// empty and refused, and the movement registered.
 const std::vector<SweepInput> kCashMovementInputs = {
-    tapping("confirmar-vacio", "confirmar-monto"),
-    tapping("digito", "tecla-5"),
-    refusing("sin-motivo", "confirmar-monto", "motivo-1"),
-    tapping("motivo", "motivo-1"),
-    tapping("otro-motivo", "otro-motivo"),
-    refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"),
-    typing("letra", "campo-motivo", "x"),
+    tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
+    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
+    // The field for another reason comes in under the chips, pushing down what follows.
+    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+    refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"), typing("letra", "campo-motivo", "x"),
     tapping("registrar", "confirmar-monto")};
 
 const std::vector<SweepScreen>& sweptScreens() {
@@ -608,19 +606,23 @@ const std::vector<SweepScreen>& sweptScreens() {
                     kRaiseDishesToTwo, tapping("distinto", "modo-distinto")}},
         {.name = "cobro",
          .open = [](SweepTest& t) { t.startCharge(); },
-         // The received cash goes with the cash and comes back with it: what lies after it follows.
-         .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
+         // The received cash goes with the cash and comes back with it, and the customer's row with a
+         // boleta or a factura: what lies after them follows.
+         .inputs = {tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")}),
+                    tapping("imprimir", "imprimir-recibo"),
                     tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
                     tapping("efectivo", "metodo-efectivo", {QStringLiteral("recibido")}),
                     tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"),
-                    tapping("factura", "comprobante-factura"), tapping("factura-rechazada", "cobrar")}},
+                    tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")}),
+                    tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1),
-                    pressing("cero", Qt::Key_0), pressing("otro-cero", Qt::Key_0)}},
+         .inputs = {tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")}),
+                    pressing("uno", Qt::Key_1), pressing("cero", Qt::Key_0),
+                    pressing("otro-cero", Qt::Key_0)}},
         {.name = "factura-sin-cliente",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("factura", "comprobante-factura"),
+         .inputs = {tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")}),
                     refusing("factura-rechazada", "cobrar", "agregar-cliente")}},
         {.name = "cobro-dos-metodos",
          .open =
@@ -740,7 +742,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
-                    tapping("otro-motivo", "otro-motivo"),
+                    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
                     tapping("otro-motivo-vacio", "confirmar-anulacion"),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
@@ -845,7 +847,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-1"),
-                    tapping("otro-motivo", "otro-motivo"), typing("letra", "campo-motivo", "x")}},
+                    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+                    typing("letra", "campo-motivo", "x")}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
         {.name = "impresoras",
          .open = [](SweepTest& t) { t.openSettingsSection(QStringLiteral("printers")); }},
