@@ -10,9 +10,9 @@
 // Screens covered (through the home shell, as a person reaches them):
 //   pin, venta, venta-caja-cerrada, abrir-caja, opciones-plato, cobro, factura-sin-cliente,
 //   cobro-dividido, cliente, cliente-boleta, boleta, mesas,
-//   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, turno, ingreso-efectivo,
-//   salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas, recibos,
-//   detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
+//   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, pin-supervisor-recibo, turno,
+//   ingreso-efectivo, salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas,
+//   recibos, detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
 //   nombre-para-llevar, articulos.
 //
 // Screens not covered, and why:
@@ -676,14 +676,15 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
-         // The customer takes the place of "Agregar cliente" in the sheet.
+         // The customer takes the place of "Agregar cliente" in the sheet, and what follows it makes
+         // room for the customer's box.
          .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento"),
                     typing("digito", "cliente-documento", "2"),
                     typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar"),
                     refusing("usar-sin-razon-social", "cliente-usar", "cliente-nombre"),
                     typing("razon-social", "cliente-nombre", "Tepali SAC"),
                     typing("direccion", "cliente-direccion", "Av. Jose Larco 1232, Miraflores"),
-                    tapping("usar", "cliente-usar")}},
+                    tapping("usar", "cliente-usar", {QStringLiteral("agregar-cliente")})}},
         {.name = "cliente-cancelar",
          .open =
              [](SweepTest& t) {
@@ -759,6 +760,18 @@ const std::vector<SweepScreen>& sweptScreens() {
                     {.name = "pin-equivocado",
                      .act = [](SweepTest& t) { t.typePin(QStringLiteral("416")); }}},
          .pin = QStringLiteral("8052")},
+        {.name = "pin-supervisor-recibo",
+         // A cashier reprinting a receipt: a longer question, three lines on a phone, over the pad.
+         .open =
+             [](SweepTest& t) {
+                 t.sellOne();
+                 t.tap(QStringLiteral("nav-receipts"));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.tap(QStringLiteral("reimprimir-recibo"));
+                 t.driver.waitShown(QStringLiteral("pin-tecla-1"));
+             },
+         .inputs = {tapping("digito", "pin-tecla-1")},
+         .pin = QStringLiteral("9416")},
         {.name = "turno",
          .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-shift")); },
          // The first movement adds its card under the report: the page grows past the window.

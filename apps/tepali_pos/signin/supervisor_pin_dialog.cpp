@@ -21,6 +21,7 @@ namespace {
 constexpr int kPinBusySlot = 24;
 constexpr int kPinRing = 20;
 constexpr int kLockIcon = 40;
+constexpr int kCompactLockIcon = 28;
 /// From this window width the pad stands beside the explanation, in a card this wide at most.
 constexpr int kBesideFrom = 700;
 constexpr int kBesideMaxWidth = 720;
@@ -57,10 +58,12 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(0);
-    infoColumn->addWidget(
-        new IconView(TepaliIcon::shield, kLockIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
-        Qt::AlignHCenter);
-    infoColumn->addSpacing(Space::m);
+    // On a phone the shield is smaller and closer to the title, and the question of three lines
+    // shows whole over the pad.
+    infoColumn->addWidget(new IconView(TepaliIcon::shield, compact ? kCompactLockIcon : kLockIcon,
+                                       QColor::fromRgba(TepaliColors::kBrandPurple)),
+                          0, Qt::AlignHCenter);
+    infoColumn->addSpacing(compact ? Space::s : Space::m);
     QLabel* heading = label(title.value_or(QStringLiteral("Autorización de supervisor")),
                             theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo"));
     heading->setAlignment(Qt::AlignCenter);
@@ -93,7 +96,9 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
     slotLayout->setContentsMargins(0, Space::xxs, 0, Space::xxs);
     slotLayout->addWidget(ring, 0, Qt::AlignCenter);
     ring->setObjectName(QStringLiteral("pin-comprobando"));
-    keysColumn->addSpacing(Space::s);
+    if (!compact) {
+        keysColumn->addSpacing(Space::s);
+    }
     keysColumn->addWidget(busySlot);
     keysColumn->addWidget(cancelButton(), 0, Qt::AlignHCenter);
 
