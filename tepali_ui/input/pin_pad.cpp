@@ -51,8 +51,8 @@ private:
 };
 
 /// A key of the pad, 72 by 64.
-QPushButton* padKey(const QString& key) {
-    auto* button = new PadKey(QSize(72, 64));
+QPushButton* padKey(const QString& key, TepaliPinPad::Keys keys) {
+    auto* button = new PadKey(keys == TepaliPinPad::Keys::compact ? QSize(72, kTouchTarget) : QSize(72, 64));
     button->setObjectName(key);
     button->setAutoRepeat(false);
     return button;
@@ -60,7 +60,7 @@ QPushButton* padKey(const QString& key) {
 
 } // namespace
 
-TepaliPinPad::TepaliPinPad(QWidget* parent)
+TepaliPinPad::TepaliPinPad(Keys keys, QWidget* parent)
     : QWidget(parent) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
@@ -91,10 +91,11 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
     column->addWidget(m_error);
 
     auto* grid = new QGridLayout;
-    grid->setSpacing(Space::l);
+    grid->setHorizontalSpacing(Space::l);
+    grid->setVerticalSpacing(keys == Keys::compact ? Space::s : Space::l);
     for (int digit = 0; digit <= 9; ++digit) {
         const QString text = QString::number(digit);
-        QPushButton* key = padKey(QStringLiteral("pin-tecla-") + text);
+        QPushButton* key = padKey(QStringLiteral("pin-tecla-") + text, keys);
         key->setText(text);
         connect(key, &QPushButton::clicked, this, [this, text] { addDigit(text); });
         if (digit == 0) {
@@ -103,7 +104,7 @@ TepaliPinPad::TepaliPinPad(QWidget* parent)
             grid->addWidget(key, (digit - 1) / 3, (digit - 1) % 3);
         }
     }
-    QPushButton* erase = padKey(QStringLiteral("pin-borrar"));
+    QPushButton* erase = padKey(QStringLiteral("pin-borrar"), keys);
     erase->setAccessibleName(QStringLiteral("Borrar"));
     erase->setIcon(iconOf(TepaliIcon::backspace, 26, QColor::fromRgba(TepaliColors::kInk)));
     erase->setIconSize(QSize(26, 26));

@@ -19,7 +19,11 @@ class TepaliPinPad : public QWidget {
 public:
     static constexpr int kLength = 4;
 
-    explicit TepaliPinPad(QWidget* parent = nullptr);
+    /// How tall the keys stand: `compact` keys are a finger's reach high and closer together, for a
+    /// pad that shares a phone's height with a question over it.
+    enum class Keys { regular, compact };
+
+    explicit TepaliPinPad(Keys keys = Keys::regular, QWidget* parent = nullptr);
 
     /// Digits (tapped or typed) are taken only while enabled. The on-screen delete key works also
     /// while disabled; Backspace from the keyboard does not.

@@ -1,6 +1,7 @@
 #include "tepali_ui/testing/screen_checks.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHash>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -47,9 +49,9 @@ bool isQtOwn(const QWidget* widget) {
 }
 
 /// Whether a person acts on `widget`: a button, a field, a slider, or any widget that takes the
-/// focus or shows the hand cursor. Scroll areas take the focus to scroll, the rows of an item view
-/// are its controls rather than the view, and Qt's inner parts of a field (a spin box's arrows, a
-/// text field's icons) belong to the field.
+/// focus or shows the hand cursor (or the cross of a canvas drawn on). Scroll areas take the focus to scroll,
+/// the rows of an item view are its controls rather than the view, and Qt's inner parts of a field (a spin
+/// box's arrows, a text field's icons) belong to the field.
 bool isControl(const QWidget* widget) {
     if (isQtOwn(widget) || qobject_cast<const QScrollBar*>(widget) || widget->isWindow() ||
         qobject_cast<const WindowLayer*>(widget) || qobject_cast<const QAbstractItemView*>(widget)) {
@@ -70,9 +72,11 @@ bool isControl(const QWidget* widget) {
     if (qobject_cast<const QAbstractScrollArea*>(widget)) {
         return false;
     }
-    const bool handCursor =
-        widget->testAttribute(Qt::WA_SetCursor) && widget->cursor().shape() == Qt::PointingHandCursor;
-    return widget->focusPolicy() != Qt::NoFocus || handCursor;
+    // A hand to tap it, or a cross to draw on it (a signature's canvas).
+    const bool ownCursor =
+        widget->testAttribute(Qt::WA_SetCursor) &&
+        (widget->cursor().shape() == Qt::PointingHandCursor || widget->cursor().shape() == Qt::CrossCursor);
+    return widget->focusPolicy() != Qt::NoFocus || ownCursor;
 }
 
 /// `rect` of `widget` in `top`'s coordinates, whether `widget` lies inside `top` or around it.
@@ -375,6 +379,18 @@ QPoint placeInContent(const Tappable& place, const QWidget* scroller) {
     return inWindow;
 }
 
+/// The scroll areas around `scroller`, outwards, each with the top of that area in the content of
+/// the area around it (in the window after the last).
+QList<std::pair<QPointer<QWidget>, int>> enclosingOf(QWidget* scroller) {
+    QList<std::pair<QPointer<QWidget>, int>> enclosing;
+    for (QWidget* area = scroller; area;) {
+        QWidget* around = scrollerOf(area);
+        enclosing.append({around, placeInContent(Tappable{area}, around).y()});
+        area = around;
+    }
+    return enclosing;
+}
+
 /// The windows shown now, the driver's root's first.
 QList<QWidget*> shownWindows(const WidgetDriver& driver) {
     QList<QWidget*> windows;
@@ -468,6 +484,31 @@ bool insideRole(const QWidget* widget, const QWidget* top, LayerRole role) {
     return false;
 }
 
+/// How far the scroll areas around `widget` are scrolled down, added up: how far it would move down
+/// were each scrolled back to its top.
+int scrolledDownAround(const QWidget* widget) {
+    int by = 0;
+    for (const QWidget* up = widget->parentWidget(); up && !up->isWindow(); up = up->parentWidget()) {
+        const auto* area =
+            up->parentWidget() ? qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) : nullptr;
+        if (area && area->viewport() == up) {
+            by += area->verticalScrollBar()->value();
+        }
+    }
+    return by;
+}
+
+/// `widget`'s rectangle in `top`, and the part of it that shows, as they would be were every scroll
+/// area around it scrolled back to its top: where the layer shows it before a person scrolls.
+std::pair<QRect, QRect> unscrolledOf(const QWidget* widget, const QWidget* top) {
+    const QRect whole = rectIn(widget, top).translated(0, scrolledDownAround(widget));
+    QRect seen = whole;
+    for (const QWidget* up = widget->parentWidget(); up; up = up->isWindow() ? nullptr : up->parentWidget()) {
+        seen &= rectIn(up, top).translated(0, scrolledDownAround(up));
+    }
+    return {whole, seen};
+}
+
 /// What makes `widget` one of `top`'s primary controls, or nothing when it is none.
 QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     if (qobject_cast<const PadKey*>(widget)) {
@@ -480,6 +521,9 @@ QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     if (role == LayerRole::wayOut) {
         return QStringLiteral("the way out");
     }
+    if (role == LayerRole::primary) {
+        return QStringLiteral("a part needed at once");
+    }
     if (!isControl(widget)) {
         return {};
     }
@@ -489,7 +533,7 @@ QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     if (insideRole(widget, top, LayerRole::actions)) {
         return QStringLiteral("an action of the layer");
     }
-    if (qobject_cast<const WindowLayer*>(top) && qobject_cast<const QAbstractButton*>(widget) &&
+    if (qobject_cast<const QAbstractButton*>(widget) &&
         widget->property("tepaliVariant").toString() == QStringLiteral("filled")) {
         return QStringLiteral("the main button");
     }
@@ -558,6 +602,149 @@ bool textOverflows(const QWidget* widget) {
     return widget->fontMetrics().horizontalAdvance(textOf(widget)) > widget->contentsRect().width();
 }
 
+/// Whether row `y` of `image` looks like row `y - 1` to a person: no pixel's colour differs by more
+/// than a faint shadow's step.
+bool sameAsRowAbove(const QImage& image, int y) {
+    constexpr int kFaintStep = 6;
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    const auto* above = reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
+    for (int x = 0; x < image.width(); ++x) {
+        if (std::abs(qRed(row[x]) - qRed(above[x])) > kFaintStep ||
+            std::abs(qGreen(row[x]) - qGreen(above[x])) > kFaintStep ||
+            std::abs(qBlue(row[x]) - qBlue(above[x])) > kFaintStep ||
+            std::abs(qAlpha(row[x]) - qAlpha(above[x])) > kFaintStep) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// What a row of a layer shows to a person looking for something there.
+enum class RowShows {
+    /// Nothing: the row looks like the one above it and crosses no control.
+    nothing,
+    /// A control, or something drawn (a text, a picture, an edge, a divider).
+    something,
+    /// The room after the end of what a scroll area shows whole: where more rows would come.
+    endOfList,
+};
+
+/// Whether `widget` lies in what `top` lays over its pages by hand (a passing message). A layer
+/// places its own card or sheet by hand: that is what it shows, not something over it.
+bool overThePages(const QWidget* widget, const QWidget* top) {
+    if (qobject_cast<const WindowLayer*>(top)) {
+        return false;
+    }
+    for (const QWidget* up = widget; up && up != top; up = up->parentWidget()) {
+        if (up->parentWidget() == top && isPlacedByHand(up) && !qobject_cast<const WindowLayer*>(up)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// The visible widgets of `top` that show something on their own: its controls and the widgets
+/// without a visible child (a text, a picture, a divider), with their places in `top`.
+QList<std::pair<const QWidget*, QRect>> shownPartsOf(const QWidget* top) {
+    QList<std::pair<const QWidget*, QRect>> parts;
+    for (const QWidget* widget : top->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || widget->window() != top->window() || isQtOwn(widget) ||
+            qobject_cast<const QScrollBar*>(widget) || overThePages(widget, top)) {
+            continue;
+        }
+        const QList<QWidget*> children = widget->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        const bool leaf = std::none_of(children.begin(), children.end(),
+                                       [](const QWidget* child) { return child->isVisible(); });
+        if (isControl(widget) || leaf) {
+            const QRect seen = seenOf(widget, top).now;
+            if (!seen.isEmpty()) {
+                parts.emplaceBack(widget, seen);
+            }
+        }
+    }
+    return parts;
+}
+
+/// What each row of `top` shows, from its top: a row that crosses a control shows it; any other
+/// shows what is drawn on it, told by how it differs from the row above (scroll bars left out);
+/// and the rows under the last thing a scroll area shows, when it shows the end of what it
+/// scrolls, are the end of its list.
+QList<RowShows> rowsOf(QWidget* top) {
+    // Looked at in the layer's own pixels, one a row.
+    QImage image = top->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    if (image.size() != top->size()) {
+        image = image.scaled(top->size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    image.setDevicePixelRatio(1);
+    // Looked through: each row under them goes on as the row over them, leaving no edge of its own.
+    QList<QRect> through;
+    for (const QWidget* widget : top->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (widget->isVisible() && overThePages(widget, top)) {
+            through.append(rectIn(widget, top));
+        }
+    }
+    for (const QScrollBar* bar : top->findChildren<QScrollBar*>()) {
+        if (bar->isVisible() && bar->window() == top->window()) {
+            through.append(rectIn(bar, top));
+        }
+    }
+    for (const QRect& part : through) {
+        const QRect inside = part & image.rect();
+        for (int y = std::max(1, inside.top()); !inside.isEmpty() && y <= inside.bottom(); ++y) {
+            const auto* above = reinterpret_cast<const QRgb*>(image.constScanLine(y - 1));
+            auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+            std::copy(above + inside.left(), above + inside.right() + 1, row + inside.left());
+        }
+    }
+    QList<RowShows> rows(image.height(), RowShows::nothing);
+    for (int y = 0; y < image.height(); ++y) {
+        if (y == 0 || !sameAsRowAbove(image, y)) {
+            rows[y] = RowShows::something;
+        }
+    }
+    const QRect face = top->rect();
+    for (const Tappable& place : tappablesOf(top, true)) {
+        if (overThePages(place.widget, top)) {
+            continue;
+        }
+        const QRect seen = seenOf(place.in(top), place.firstCut(), top).now & face;
+        for (int y = seen.top(); !seen.isEmpty() && y <= seen.bottom(); ++y) {
+            rows[y] = RowShows::something;
+        }
+    }
+    for (const QAbstractScrollArea* area : top->findChildren<QAbstractScrollArea*>()) {
+        const QScrollBar* bar = area->verticalScrollBar();
+        if (!area->isVisible() || area->window() != top->window() || !WindowLayer::isUncovered(area) ||
+            isSidewaysStrip(area) || isField(area) || bar->value() < bar->maximum()) {
+            continue;
+        }
+        const QRect view = seenOf(area->viewport(), top).now & face;
+        int end = view.bottom();
+        while (end >= view.top() && rows[end] != RowShows::something) {
+            --end;
+        }
+        for (int y = std::max(end + 1, view.top()); !view.isEmpty() && y <= view.bottom(); ++y) {
+            rows[y] = RowShows::endOfList;
+        }
+    }
+    return rows;
+}
+
+/// Of `parts`, the one that starts nearest above row `y` (`above`), or that ends nearest below it;
+/// none when there is none.
+const QWidget* nearestPart(const QList<std::pair<const QWidget*, QRect>>& parts, int y, bool above) {
+    const QWidget* nearest = nullptr;
+    int best = 0;
+    for (const auto& [widget, seen] : parts) {
+        const int edge = above ? seen.top() : seen.bottom();
+        if ((above ? edge < y : edge > y) && (!nearest || (above ? edge >= best : edge < best))) {
+            nearest = widget;
+            best = edge;
+        }
+    }
+    return nearest;
+}
+
 } // namespace
 
 StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
@@ -568,7 +755,7 @@ StillnessCheck::StillnessCheck(const WidgetDriver& driver, QStringList adds)
             const QString key = place.key();
             QWidget* scroller = scrollerOf(place.holder());
             m_placed.append({place.widget, place.row, place.row.isValid(), key, false, place.in(window),
-                             scroller, placeInContent(place, scroller)});
+                             scroller, placeInContent(place, scroller), enclosingOf(scroller)});
             ++keys[key];
             const auto* area = qobject_cast<const QAbstractScrollArea*>(scroller);
             if (area && std::none_of(m_scrolled.begin(), m_scrolled.end(),
@@ -592,10 +779,11 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
         }
     }
     // Where each control the input adds or takes away stands: now, else where it stood.
+    // Its top in what its scroll area scrolls, then the top of that area in the next one out, and
+    // so on to the window.
     struct Anchor {
         QString key;
-        int top;
-        QWidget* scroller;
+        QList<std::pair<QPointer<QWidget>, int>> tops;
     };
     QList<Anchor> anchors;
     for (const QString& key : m_adds) {
@@ -611,12 +799,17 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
         }
         if (shown) {
             QWidget* scroller = scrollerOf(shown->holder());
-            anchors.append({key, placeInContent(*shown, scroller).y(), scroller});
+            anchors.append(
+                {key,
+                 QList<std::pair<QPointer<QWidget>, int>>{{scroller, placeInContent(*shown, scroller).y()}} +
+                     enclosingOf(scroller)});
             continue;
         }
         for (const Placed& placed : m_placed) {
             if (placed.key == key) {
-                anchors.append({key, placed.inContent.y(), placed.scroller});
+                anchors.append(
+                    {key, QList<std::pair<QPointer<QWidget>, int>>{{placed.scroller, placed.inContent.y()}} +
+                              placed.enclosing});
                 break;
             }
         }
@@ -635,9 +828,23 @@ QStringList StillnessCheck::moved(const QList<const QWidget*>& broughtIntoView) 
         if (!now) {
             continue;
         }
+        // Compared in the innermost column the two share: a control below the area that holds the
+        // added one (a dialog's footer), or in an area below it (a sheet's body under its header),
+        // lies after it; one above it in its own column does not.
+        QList<std::pair<QPointer<QWidget>, int>> columns{{placed.scroller, placed.inContent.y()}};
+        columns += placed.enclosing;
         const bool addedOrAfter = std::any_of(anchors.begin(), anchors.end(), [&](const Anchor& anchor) {
-            return placed.key == anchor.key ||
-                   (placed.scroller == anchor.scroller && placed.inContent.y() >= anchor.top);
+            if (placed.key == anchor.key) {
+                return true;
+            }
+            for (const auto& [scroller, top] : columns) {
+                for (const auto& [anchorScroller, anchorTop] : anchor.tops) {
+                    if (scroller == anchorScroller) {
+                        return top >= anchorTop;
+                    }
+                }
+            }
+            return false;
         });
         const QWidget* scroller = scrollerOf(now->holder());
         const bool scrolledToShow =
@@ -784,14 +991,19 @@ QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const Q
         primary.emplaceBack(widget, layer, QStringLiteral("the control the answer names"));
     }
     for (const auto& [widget, top, role] : primary) {
-        const QRect whole = rectIn(widget, top);
-        const Seen seen = seenOf(widget, top);
+        // A part needed at once is judged where the layer shows it before any scroll: a person who
+        // scrolled on to a control under it has seen it and scrolls back to it.
+        const bool fromTheTop = layerRoleOf(widget) == LayerRole::primary;
+        const auto [whole, now] =
+            fromTheTop ? unscrolledOf(widget, top) : std::pair(rectIn(widget, top), seenOf(widget, top).now);
         if (!widget->isVisible()) {
             faults.append(QStringLiteral("%1, %2, is hidden").arg(describe(widget), role));
-        } else if (seen.now != whole) {
+        } else if (now != whole) {
             faults.append(QStringLiteral("%1, %2, is not whole in view without scrolling: %3 of it shows, %4")
-                              .arg(describe(widget), role, rectText(seen.now), rectText(whole)));
-        } else if (const Cover cover = coverOf(widget, top, seen.now); cover.over) {
+                              .arg(describe(widget), role, rectText(now), rectText(whole)));
+        } else if (const Cover cover =
+                       fromTheTop && scrolledDownAround(widget) > 0 ? Cover{} : coverOf(widget, top, now);
+                   cover.over) {
             faults.append(QStringLiteral("%1, %2, is covered by %3: %4 of it hidden")
                               .arg(describe(widget), role, describe(cover.over), rectText(cover.hidden)));
         }
@@ -849,6 +1061,37 @@ QStringList cutAmountFaults(const WidgetDriver& driver) {
         } else if (const Cover cover = coverOf(widget, top, seen.now); cover.over) {
             faults.append(QStringLiteral("%1 is covered by %2: %3 of it hidden")
                               .arg(said, describe(cover.over), rectText(cover.hidden)));
+        }
+    }
+    return faults;
+}
+
+QStringList emptyBandFaults(const WidgetDriver& driver, int longest) {
+    QStringList faults;
+    for (QWidget* top : driver.topLayers()) {
+        const QList<RowShows> rows = rowsOf(top);
+        const QList<std::pair<const QWidget*, QRect>> parts = shownPartsOf(top);
+        for (int start = 0; start < rows.size();) {
+            int end = start;
+            while (end < rows.size() && rows[end] == RowShows::nothing) {
+                ++end;
+            }
+            // Room with nothing of the layer over or under it (the barrier around a card, the space
+            // over a bottom sheet, what follows a short page's end) lies around what the layer
+            // shows, not between it.
+            const int run = end - start;
+            const QWidget* over = run > longest ? nearestPart(parts, start, true) : nullptr;
+            const QWidget* under = over ? nearestPart(parts, end - 1, false) : nullptr;
+            if (under) {
+                faults.append(QStringLiteral("%1 has nothing shown under it for %2 px (rows %3–%4 of %5), "
+                                             "down to %6")
+                                  .arg(describe(over))
+                                  .arg(run)
+                                  .arg(start)
+                                  .arg(end - 1)
+                                  .arg(describe(top), describe(under)));
+            }
+            start = std::max(end, start + 1);
         }
     }
     return faults;

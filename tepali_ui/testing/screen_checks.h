@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -26,7 +28,8 @@ class StillnessCheck {
 public:
     /// `adds` are the keys of single controls the input is there to add or take away (a payment
     /// line, a row a search hides): each, and whatever lies after it (at or below its top in the
-    /// same scrolled column), may move; every other control is still compared.
+    /// innermost scrolled column the two share: in its own column, in a scroll area below it, or
+    /// under the scroll area that holds it), may move; every other control is still compared.
     explicit StillnessCheck(const WidgetDriver& driver, QStringList adds = {});
 
     /// Names (key or text, class, old → new rectangle) each recorded control still visible and on
@@ -52,6 +55,9 @@ private:
         /// place in what it scrolls (in its window without one).
         QPointer<QWidget> scroller;
         QPoint inContent;
+        /// The scroll areas around `scroller`, outwards, each with the top of that area in what the
+        /// next one scrolls (in the window after the last).
+        QList<std::pair<QPointer<QWidget>, int>> enclosing;
     };
 
     /// A scroll area and how far it was scrolled down.
@@ -87,9 +93,11 @@ QStringList enterFaults(const WidgetDriver& driver);
 /// The top layer's primary controls that are not whole in view without scrolling, or partly under
 /// a widget stacked above them, one line each: every key of a keypad, what the keypad types into,
 /// the field being typed into (the focused one), the controls of the layer's action rows and
-/// footers (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back) and, on a
-/// dialog or sheet, its main button (the filled one). They are found by what they are, whatever
-/// their words; `named` adds the controls an answer names (the control a refusal asks for).
+/// footers (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back), the
+/// parts it needs in view at once (`LayerRole::primary`, whole, where the layer shows them before a
+/// person scrolls) and its main button (the filled one: a dialog's or a sheet's, and a page's, such
+/// as the turn's "Cerrar caja"). They are found by what they are, whatever their words; `named` adds the
+/// controls an answer names (the control a refusal asks for).
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named = {});
 
 /// Faults of the top layer's vertical scroll areas, one line each: an area whose view is lower than
@@ -101,6 +109,26 @@ QStringList scrollFaults(const WidgetDriver& driver);
 /// the part of the page they stand in, too narrow or low for their text (an ellipsis included), or
 /// partly under a widget stacked above them.
 QStringList cutAmountFaults(const WidgetDriver& driver);
+
+/// The tallest band of a layer that may show nothing: a control's height, that of a keypad's key
+/// (64 px), the tallest control the kit sizes by itself. What the kit leaves empty on purpose stays
+/// under it: a step of its spacing between sections (at most 32 px), and the room a PIN pad keeps
+/// between its dots and keys for a refusal of two lines (61 px), without which the keys would move
+/// under the finger when one comes. A band taller than a key is room where a control, a row or a
+/// paragraph could have shown.
+inline constexpr int kLongestEmptyBand = 64;
+
+/// Empty bands of the top layer of every shown window and pop-up, one line each naming what shows
+/// over and under the band: a run of more than `longest` rows, between things the layer shows,
+/// that shows nothing to a person. A row shows something when it crosses a control (a field, a
+/// button, a row of a list: its whole height, empty or not) or when anything drawn on it differs
+/// from the row above (a text, a picture, the edge of a card, a divider), as the layer is drawn;
+/// so a card's inside between its sides, a hidden part's kept room or an empty box is nothing. Room
+/// at the layer's edges (the barrier around a card) lies around what it shows, and the room under
+/// the last thing a scroll area shows, once it shows the end of what it scrolls, is where a longer
+/// list would come: neither is a band. What the layer lays over its pages by hand for a while (a
+/// passing message) is looked through.
+QStringList emptyBandFaults(const WidgetDriver& driver, int longest = kLongestEmptyBand);
 
 /// Widgets left behind: parentless widgets other than the program's windows and its deliberate
 /// pop-ups (a widget made for a screen but never placed in it, or left behind when what it was made

@@ -9,6 +9,8 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QScrollArea>
@@ -281,6 +283,43 @@ TEST_F(ScreenChecksTest, StillnessLetsMoveOnlyWhatAnInputAddsAndWhatLiesAfterIt)
     WidgetDriver::settle();
     EXPECT_TRUE(still.moved().join(u'\n').contains(QStringLiteral("«recibido» QPushButton moved")))
         << still.moved().join(u'\n').toStdString();
+}
+
+// A row added over a scrolling body (a discount's lines under a sheet's header) pushes the body
+// down with all it scrolls, and nothing before the row.
+TEST_F(ScreenChecksTest, StillnessLetsAScrollAreaAfterTheAddedRowMoveWithIt) {
+    QPushButton* remove = keyedButton(QStringLiteral("quitar-descuento"), nullptr);
+    remove->hide();
+    column->addWidget(remove);
+    auto* body = new QWidget;
+    body->setFixedSize(360, 600);
+    keyedButton(QStringLiteral("metodo-efectivo"), body)->move(20, 20);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    WidgetDriver::settle();
+    const struct {
+        const char* name;
+        QStringList adds;
+        QStringList moved;
+    } cases[] = {
+        {"the row named", {QStringLiteral("quitar-descuento")}, {}},
+        {"the row not named", {}, {QStringLiteral("«metodo-efectivo» QPushButton moved")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StillnessCheck still(driver, c.adds);
+        remove->show();
+        WidgetDriver::settle();
+        const QStringList moved = still.moved();
+        ASSERT_EQ(moved.size(), c.moved.size()) << moved.join(u'\n').toStdString();
+        for (qsizetype i = 0; i < moved.size(); ++i) {
+            EXPECT_TRUE(moved[i].startsWith(c.moved[i])) << moved[i].toStdString();
+        }
+        remove->hide();
+        WidgetDriver::settle();
+    }
 }
 
 // A slide runs after the input's events: judged before it ends, the control has not moved yet.
@@ -639,6 +678,29 @@ TEST_F(ScreenChecksTest, ALayersPrimaryControlsAreWholeInViewWithoutScrolling) {
              use->move(20, 0);
          },
          {outOfView(QStringLiteral("usar-cliente"), QStringLiteral("an action of the layer"))}},
+        {"a question the layer asks half below the fold",
+         [](QWidget& layer) {
+             auto* question = new QLabel(QStringLiteral("Marta no tiene permiso para anular recibos."),
+                                         scrollingContent(layer));
+             question->setObjectName(QStringLiteral("texto-dialogo"));
+             question->setGeometry(0, 280, 360, 40);
+             setLayerRole(question, LayerRole::primary);
+         },
+         {"«texto-dialogo» QLabel, a part needed at once, is not whole in view without scrolling: "
+          "(0,280 360×20) of it shows, (0,280 360×40)"}},
+        {"a question the person scrolled past, to a control under it",
+         [](QWidget& layer) {
+             QWidget* content = scrollingContent(layer);
+             auto* question =
+                 new QLabel(QStringLiteral("Marta no tiene permiso para anular recibos."), content);
+             question->setObjectName(QStringLiteral("texto-dialogo"));
+             question->setGeometry(0, 0, 360, 40);
+             setLayerRole(question, LayerRole::primary);
+             qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget())
+                 ->verticalScrollBar()
+                 ->setValue(200);
+         },
+         {}},
         {"the way out below the fold",
          [](QWidget& layer) {
              setLayerRole(belowTheFold(layer, QStringLiteral("atras")), LayerRole::wayOut);
@@ -683,32 +745,38 @@ TEST_F(ScreenChecksTest, AControlTheAnswerNamesIsPrimary) {
     EXPECT_TRUE(primaryControlFaults(driver, {customer}).isEmpty());
 }
 
-// Under no layer, the words of a page's own work below the fold ("Cerrar caja") are content; its
-// way back is not.
-TEST_F(ScreenChecksTest, APagesOwnWorkBelowTheFoldIsContentButItsWayBackIsPrimary) {
+// Under no layer too, a page's main button ("Cerrar caja") and its way back stay in view without
+// scrolling; the rest of its work below the fold ("Imprimir reporte") is content.
+TEST_F(ScreenChecksTest, APagesMainButtonAndWayBackArePrimaryButNotItsOtherWork) {
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     content->setFixedSize(360, 900);
-    QPushButton* close = keyedButton(QStringLiteral("cerrar-caja"), content);
-    close->move(20, 700);
-    setButtonVariant(close, ButtonVariant::filled);
+    keyedButton(QStringLiteral("imprimir-caja"), content)->move(20, 650);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
     WidgetDriver::settle();
     EXPECT_TRUE(primaryControlFaults(driver).isEmpty())
         << primaryControlFaults(driver).join(u'\n').toStdString();
+    QPushButton* close = keyedButton(QStringLiteral("cerrar-caja"), content);
+    close->move(20, 700);
+    setButtonVariant(close, ButtonVariant::filled);
     QPushButton* back = keyedButton(QStringLiteral("volver"), content);
     back->move(20, 800);
     setLayerRole(back, LayerRole::wayOut);
+    close->show();
     back->show();
     WidgetDriver::settle();
-    const QStringList faults = primaryControlFaults(driver);
-    ASSERT_EQ(faults.size(), 1) << faults.join(u'\n').toStdString();
-    EXPECT_TRUE(
-        faults[0].startsWith(QStringLiteral("«volver» QPushButton, the way out, is not whole in view")))
+    QStringList faults = primaryControlFaults(driver);
+    faults.sort();
+    ASSERT_EQ(faults.size(), 2) << faults.join(u'\n').toStdString();
+    EXPECT_TRUE(faults[0].startsWith(
+        QStringLiteral("«cerrar-caja» QPushButton, the main button, is not whole in view without scrolling")))
         << faults[0].toStdString();
+    EXPECT_TRUE(
+        faults[1].startsWith(QStringLiteral("«volver» QPushButton, the way out, is not whole in view")))
+        << faults[1].toStdString();
 }
 
 // A widget placed in a parent but in none of its layouts sits wherever it was made, over whatever
@@ -845,6 +913,114 @@ TEST_F(ScreenChecksTest, ATextThatCarriesAnAmountIsNeverCut) {
     for (const PlantedCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(faultsOnLayer(c.plant, cutAmountFaults), c.faults);
+    }
+}
+
+/// A white card with a hairline border, as the kit's cards are drawn, `size` big at `at` of `parent`.
+class BorderedCard : public QWidget {
+public:
+    BorderedCard(QWidget* parent, QRect where)
+        : QWidget(parent) {
+        setGeometry(where);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(QColor(0xe5, 0xe7, 0xeb));
+        painter.setBrush(Qt::white);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
+
+/// A white page over the whole of `layer`, as a sheet's or a page's surface.
+QWidget* whitePage(QWidget& layer) {
+    return new BorderedCard(&layer, QRect(0, 0, 400, 300));
+}
+
+// A band where nothing shows, however it came to be empty (a hidden part's kept room, an empty
+// box, a card with nothing inside), is room a phone cannot spare; a control's height of it is a
+// fault, a gap of the kit's spacing is none.
+TEST_F(ScreenChecksTest, ALayerShowsNoBandOfNothingTallerThanAControl) {
+    const PlantedCase cases[] = {
+        {"a hidden part's room between two buttons",
+         [](QWidget& layer) {
+             QWidget* page = whitePage(layer);
+             keyedButton(QStringLiteral("arriba"), page)->move(20, 20);
+             auto* kept = new QLabel(QStringLiteral("Subtotal"), page);
+             kept->setGeometry(20, 90, 200, 60);
+             kept->hide();
+             keyedButton(QStringLiteral("abajo"), page)->move(20, 160);
+         },
+         {"«arriba» QPushButton has nothing shown under it for 83 px (rows 77–159 of (no key) "
+          "tepali::WindowLayer), down to «abajo» QPushButton"}},
+        {"a sheet the layer places by hand, with its discount's room kept empty",
+         [](QWidget& layer) {
+             QWidget* sheet = whitePage(layer);
+             setPlacedByHand(sheet);
+             auto* due = new QLabel(QStringLiteral("S/ 18.00"), sheet);
+             due->setObjectName(QStringLiteral("total"));
+             due->setGeometry(20, 20, 200, 30);
+             keyedButton(QStringLiteral("nombre-comanda-cobro"), sheet)->move(20, 130);
+         },
+         {"«total» QLabel has nothing shown under it for 89 px (rows 41–129 of (no key) "
+          "tepali::WindowLayer), down to «nombre-comanda-cobro» QPushButton"}},
+        {"a card with nothing under its title",
+         [](QWidget& layer) {
+             QWidget* page = whitePage(layer);
+             auto* card = new BorderedCard(page, QRect(20, 10, 360, 210));
+             auto* title = new QLabel(QStringLiteral("Turno"), card);
+             title->setObjectName(QStringLiteral("titulo-turno"));
+             title->setGeometry(16, 12, 200, 20);
+             keyedButton(QStringLiteral("abajo"), page)->move(20, 236);
+         },
+         {"«titulo-turno» QLabel has nothing shown under it for 181 px (rows 38–218 of (no key) "
+          "tepali::WindowLayer), down to «abajo» QPushButton"}},
+        {"gaps of the kit's spacing",
+         [](QWidget& layer) {
+             QWidget* page = whitePage(layer);
+             for (int i = 0; i < 3; ++i) {
+                 keyedButton(QStringLiteral("boton-%1").arg(i), page)->move(20, 8 + i * (56 + 32));
+             }
+         },
+         {}},
+        {"a divider between two gaps",
+         [](QWidget& layer) {
+             QWidget* page = whitePage(layer);
+             keyedButton(QStringLiteral("arriba"), page)->move(20, 20);
+             new BorderedCard(page, QRect(20, 116, 360, 1));
+             keyedButton(QStringLiteral("abajo"), page)->move(20, 158);
+         },
+         {}},
+        {"a tall empty field",
+         [](QWidget& layer) {
+             QWidget* page = whitePage(layer);
+             keyedButton(QStringLiteral("arriba"), page)->move(20, 10);
+             auto* notes = new QPlainTextEdit(page);
+             notes->setObjectName(QStringLiteral("nota"));
+             notes->setGeometry(20, 76, 360, 150);
+             keyedButton(QStringLiteral("abajo"), page)->move(20, 236);
+         },
+         {}},
+        {"the room under the end of a list",
+         [](QWidget& layer) {
+             QWidget* page = whitePage(layer);
+             auto* list = new QListWidget(page);
+             list->setGeometry(0, 0, 400, 220);
+             list->addItems({QStringLiteral("Recibo 1"), QStringLiteral("Recibo 2")});
+             keyedButton(QStringLiteral("abajo"), page)->move(20, 236);
+         },
+         {}},
+        {"the barrier around a dialog's card",
+         [](QWidget& layer) {
+             auto* card = new BorderedCard(&layer, QRect(40, 100, 320, 96));
+             keyedButton(QStringLiteral("aceptar"), card)->move(20, 20);
+         },
+         {}},
+    };
+    for (const PlantedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(faultsOnLayer(c.plant, [](const WidgetDriver& d) { return emptyBandFaults(d); }), c.faults);
     }
 }
 

@@ -409,10 +409,13 @@ QPushButton[tepaliVariant="filled"][bannerButton="@name"]:disabled { background:
 // The cash screens' buttons, chosen with setStyleProperty(button, "look", ...): "bareRound", the back
 // arrow of a page's bar, kTouchTarget across, without outline and grey when pressed; "square", the
 // drawer's icon button, 48 across with its border (the minimum repeats the fixed size, which the
-// plain button's minimum would otherwise replace when the button is polished again). A keypad key in
-// the muted tone (the delete key) lies on the quiet fill.
+// plain button's minimum would otherwise replace when the button is polished again); "inWrap", a
+// filled button among outlined ones in a wrap of actions, with their padding, so that on a phone it
+// shares the last row with the one before it rather than take a row of its own under the fold. A
+// keypad key in the muted tone (the delete key) lies on the quiet fill.
 QString cashRules() {
     return withTokens(QStringLiteral(R"(
+QPushButton[tepaliVariant="filled"][look="inWrap"] { padding: 0 16px; }
 QToolButton[look="bareRound"] { border: none; background: transparent; border-radius: @roundRadiuspx; }
 QToolButton[look="bareRound"]:hover, QToolButton[look="bareRound"]:pressed {
     background: @softFill;

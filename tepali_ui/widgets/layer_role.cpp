@@ -11,8 +11,8 @@ const char* const kLayerRole = "tepaliLayerRole";
 
 } // namespace
 
-void setLayerRole(QWidget* widget, LayerRole role) {
-    widget->setProperty(kLayerRole, static_cast<int>(role));
+void setLayerRole(QWidget* widget, std::optional<LayerRole> role) {
+    widget->setProperty(kLayerRole, role ? QVariant(static_cast<int>(*role)) : QVariant());
 }
 
 std::optional<LayerRole> layerRoleOf(const QWidget* widget) {

@@ -16,10 +16,14 @@ enum class LayerRole {
     wayOut,
     /// What a keypad types into when it is no field: the typed amount, the dots of a PIN.
     typed,
+    /// A part the person needs in view at once, whatever it holds (the cash the customer hands over
+    /// with its quick amounts, the question a dialog asks): it stays whole in view without
+    /// scrolling.
+    primary,
 };
 
-/// Gives `widget` the role `role`.
-void setLayerRole(QWidget* widget, LayerRole role);
+/// Gives `widget` the role `role`, or takes its role away with none.
+void setLayerRole(QWidget* widget, std::optional<LayerRole> role);
 /// The role given to `widget`, none when it has none.
 std::optional<LayerRole> layerRoleOf(const QWidget* widget);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QEvent>
 #include <QLayout>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -9,6 +10,40 @@
 #include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
+
+namespace {
+
+/// Holds a scroll area's content down to the bottom of the view before each new layout of it.
+class ScrolledViewFloor : public QObject {
+public:
+    explicit ScrolledViewFloor(QScrollArea* area)
+        : QObject(area->widget())
+        , m_area(area) {
+        area->widget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // Seen before the content's layout takes in what changed, while the bar still shows where
+        // the person scrolled to.
+        if (event->type() == QEvent::LayoutRequest) {
+            auto* content = static_cast<QWidget*>(watched);
+            const int scrolled = m_area->verticalScrollBar()->value();
+            const int needed = content->layout() ? content->layout()->totalMinimumSize().height() : 0;
+            content->setMinimumHeight(scrolled > 0 ? std::max(needed, scrolled + m_area->viewport()->height())
+                                                   : 0);
+        }
+        return false;
+    }
+
+private:
+    QScrollArea* m_area;
+};
+
+} // namespace
+
+void keepScrolledView(QScrollArea* area) {
+    new ScrolledViewFloor(area);
+}
 
 void setPageScroll(QScrollArea* area, PageScrollLook look) {
     area->setFrameShape(QFrame::NoFrame);

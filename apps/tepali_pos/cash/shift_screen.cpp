@@ -266,6 +266,9 @@ QWidget* ShiftScreen::openBody(const CashSession& session) {
         close->setAutoDefault(false);
         close->setIcon(iconOf(TepaliIcon::lock, 18, QColor::fromRgba(TepaliColors::kSurface)));
         setButtonVariant(close, ButtonVariant::filled);
+        // Beside "Imprimir reporte" on a phone's row: the main action of the turn stays in view
+        // over the navigation without scrolling.
+        setStyleProperty(close, "look", QStringLiteral("inWrap"));
         connect(close, &QPushButton::clicked, this, [this, session] { _close(session); });
         actions.append(close);
     }

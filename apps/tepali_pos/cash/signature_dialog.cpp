@@ -70,8 +70,9 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     header->addLayout(titles, 1);
     column->addLayout(header);
     column->addSpacing(kGap);
-    // The pad stands in the middle of the room left between the header and the buttons.
-    column->addWidget(m_pad, 1, Qt::AlignCenter);
+    // The pad, three times as wide as tall, is lower than the room left on a phone: the buttons
+    // follow it at once, and what it leaves lies after them rather than as bands of nothing around it.
+    column->addWidget(m_pad, 0, Qt::AlignHCenter);
     column->addSpacing(kGap);
 
     m_clear->setIcon(iconOf(TepaliIcon::refresh, kButtonIcon, QColor::fromRgba(TepaliColors::kInk)));
@@ -85,6 +86,7 @@ SignatureDialog::SignatureDialog(QWidget* context, QString signer, QString subti
     // The pad stands centred in the room left: the line going once signed would move the buttons.
     keepRoomWhenHidden(m_missing);
     column->addWidget(m_missing);
+    column->addStretch(1);
 
     connect(back, &QToolButton::clicked, this, &QDialog::reject);
     connect(m_clear, &QPushButton::clicked, this, &SignatureDialog::_clear);

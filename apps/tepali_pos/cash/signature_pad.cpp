@@ -22,6 +22,8 @@ SignaturePad::SignaturePad(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("lienzo-firma"));
     setAccessibleName(QStringLiteral("Firma aquí con el dedo"));
+    // A pen's cross: the canvas is drawn on.
+    setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 

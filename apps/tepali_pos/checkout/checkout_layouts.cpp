@@ -43,6 +43,7 @@
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/kept_room.h"
+#include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/focus_in_view.h"
 
@@ -59,6 +60,9 @@ QScrollArea* scrolling(QWidget* content) {
     area->setFocusPolicy(Qt::NoFocus);
     setThinScrollBar(area);
     content->setAutoFillBackground(false);
+    // A part the draft takes away (the received cash when the method changes) leaves no room kept
+    // for it, yet what is scrolled to stays where it is.
+    keepScrolledView(area);
     return area;
 }
 
@@ -94,13 +98,6 @@ protected:
         painter.fillRect(QRect(0, 6, width(), 1), QColor::fromRgba(TepaliColors::kHairline));
     }
 };
-
-/// Lets the layouts take in, now, the parts that were shown, hidden or changed.
-void layOutSheet() {
-    for (int round = 0; round < 3; ++round) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    }
-}
 
 } // namespace
 
@@ -143,7 +140,7 @@ void CheckoutSheetState::_buildFrame() {
             _changeState([this] { m_draft = m_draft.withCustomer(std::nullopt); });
         }
     });
-    m_actions = new FurtherActions(!m_sheet.discounts.isEmpty());
+    m_actions = new FurtherActions(!m_sheet.discounts.isEmpty(), m_wide);
     if (m_sheet.asksTakeAwayName) {
         m_takeAway = new TakeAwayLine;
     }
@@ -171,7 +168,7 @@ void CheckoutSheetState::_buildFrame() {
 
 QWidget* CheckoutSheetState::_buildReceivedGroup() {
     auto* group = new QWidget;
-    QVBoxLayout* layout = column(group, 6);
+    QVBoxLayout* layout = column(group, m_wide ? Space::xs + Space::xxs : Space::xs);
     layout->addWidget(sectionLabel(QStringLiteral("Recibido")));
     QLabel* caption = tepali::label(QStringLiteral("El cliente entrega"), TextRole::noteSemi, Tone::muted);
     caption->setBuddy(m_receivedInput);
@@ -185,7 +182,7 @@ QWidget* CheckoutSheetState::_buildReceivedGroup() {
     TepaliTheme::setTextStyle(prefix, {figures, QColor::fromRgba(TepaliColors::kMuted)});
     prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
     prefix->adjustSize();
-    const int height = m_wide ? 64 : 58;
+    const int height = m_wide ? 64 : 50;
     prefix->move(14, 0);
     prefix->setFixedHeight(height);
     m_receivedInput->setTextMargins(prefix->width(), 0, 0, 0);
@@ -193,6 +190,7 @@ QWidget* CheckoutSheetState::_buildReceivedGroup() {
     layout->addWidget(m_receivedInput);
     m_quickCash = new QuickCashOffers;
     layout->addWidget(m_quickCash);
+
     if (m_wide) {
         m_keyboardHint =
             tepali::label(QStringLiteral("Escribe lo recibido con el teclado · Enter cobra · Esc cierra"),
@@ -214,7 +212,6 @@ void CheckoutSheetState::_addPaymentBody(QVBoxLayout* body) {
     methodColumn->addWidget(m_receivedGroup);
     m_otherMethod = new OtherMethodSection(m_wide);
     methodColumn->addWidget(m_otherMethod);
-    methodColumn->addStretch(1);
     body->addWidget(m_byMethod);
 }
 
@@ -286,15 +283,15 @@ void CheckoutSheetState::_buildNarrow(QWidget* frame) {
     }
 
     auto* headerColumn = new QVBoxLayout(header);
-    headerColumn->setContentsMargins(Space::l + Space::xs, Space::xs, Space::l + Space::xs,
-                                     Space::xs + Space::xxs);
+    // The first section label's own top margin parts the header from the body.
+    headerColumn->setContentsMargins(Space::l + Space::xs, Space::xs, Space::l + Space::xs, 0);
     headerColumn->setSpacing(Space::xs);
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(m_titleLabel, 3);
     m_headerDue = new FittingLabel(QString(), TextRole::total, Tone::neutral, Qt::AlignRight);
     titleRow->addWidget(m_headerDue, 2);
     headerColumn->addLayout(titleRow);
-    m_headerDiscount = new DiscountLines(m_sheet.total, !m_sheet.discounts.isEmpty());
+    m_headerDiscount = new DiscountLines(m_sheet.total, false);
     headerColumn->addWidget(m_headerDiscount);
     if (m_takeAway) {
         headerColumn->addWidget(m_takeAway);
@@ -311,13 +308,21 @@ void CheckoutSheetState::_buildNarrow(QWidget* frame) {
     bodyColumn->addStretch(1);
 
     auto* barColumn = new QVBoxLayout(bar);
-    barColumn->setContentsMargins(Space::l + Space::xs, Space::m + Space::xxs, Space::l + Space::xs,
-                                  Space::l);
+    barColumn->setContentsMargins(Space::l + Space::xs, Space::s, Space::l + Space::xs, Space::m);
     barColumn->setSpacing(Space::s);
     barColumn->addWidget(m_errorLabel);
+    // The change stands beside the main button rather than over it: the bar takes one row of a
+    // phone's height, and the received cash above it stays in view.
+    auto* barRow = new QHBoxLayout;
+    barRow->setSpacing(Space::s);
     m_barChange = new ChangeBox(false);
-    barColumn->addWidget(m_barChange);
-    barColumn->addWidget(m_mainButton);
+    // Its place stays while another method is chosen, so that the main button stays under the finger.
+    keepRoomWhenHidden(m_barChange);
+    // The button as wide as its label ("Agregar S/ 20.00 y seguir" too); the change takes the rest.
+    barRow->addWidget(m_barChange, 1);
+    m_mainButton->setSizePolicy(QSizePolicy::Minimum, m_mainButton->sizePolicy().verticalPolicy());
+    barRow->addWidget(m_mainButton);
+    barColumn->addLayout(barRow);
 }
 
 void CheckoutSheetState::_connectParts() {
@@ -389,6 +394,14 @@ void CheckoutSheetState::_refresh() {
     m_amountWasShown = showsAmount;
     m_quickCash->showDraft(m_draft);
     showPart(m_receivedGroup, m_draft.takesCash());
+    // While the bill is paid whole in cash, what the customer hands over is typed or tapped at once:
+    // the field and its quick amounts stay in view with the main button, on a phone too. A split, a
+    // second method or a discount puts its own lines first, and the cash follows them.
+    const bool cashFirst = m_draft.split() == BillSplit::none && m_draft.taken().isEmpty() && !showsAmount &&
+                           !m_draft.discount();
+    for (QWidget* part : {static_cast<QWidget*>(m_receivedInput), static_cast<QWidget*>(m_quickCash)}) {
+        setLayerRole(part, cashFirst ? std::optional(LayerRole::primary) : std::nullopt);
+    }
     m_otherMethod->showDraft(m_draft, *m_watch, m_showOtherAlerts);
     m_actions->showDraft(m_draft);
     if (m_takeAway) {
@@ -406,27 +419,11 @@ void CheckoutSheetState::_refresh() {
         m_barChange->showChange(m_draft.change());
         showPart(m_barChange, m_draft.takesCash());
     }
-    _keepMethodRoom();
     const bool refusesInput = testAttribute(Qt::WA_TransparentForMouseEvents);
     if (refusesInput != m_busy) {
         setAttribute(Qt::WA_TransparentForMouseEvents, m_busy);
         Q_EMIT busyChanged(m_busy);
     }
-}
-
-void CheckoutSheetState::_keepMethodRoom() {
-    if (!m_byMethod->isVisible()) {
-        return;
-    }
-    // The received cash and the note or Yape section of the other methods take turns here; the
-    // place keeps the most room any of them took, so that what lies under it (the document chips of
-    // the narrow form, the further actions) stays put when the cashier changes the method.
-    // Measured once the layouts have taken in what the parts just showed or hid.
-    layOutSheet();
-    QLayout* layout = m_byMethod->layout();
-    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_byMethod->width())
-                                                   : layout->totalSizeHint().height();
-    m_byMethod->setMinimumHeight(std::max(m_byMethod->minimumHeight(), needed));
 }
 
 } // namespace tepali

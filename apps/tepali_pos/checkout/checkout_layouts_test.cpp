@@ -30,15 +30,20 @@ namespace {
 
 TEST(TileGridTest, FillsRowsOfEqualWidth) {
     const struct {
-        int width, count, columns, tileWidth;
+        int width, count, leastPerRow, columns, tileWidth;
     } cases[] = {
-        {440, 5, 3, 141}, // four fit, two rows, so three columns
-        {440, 1, 1, 440}, // one method as wide as the pane
-        {440, 4, 4, 104},
-        {60, 3, 1, 60}, // narrower than one tile: still one column
+        {440, 5, 1, 3, 141}, // four fit, two rows, so three columns
+        {440, 1, 1, 1, 440}, // one method as wide as the pane
+        {440, 4, 1, 4, 104},
+        {60, 3, 1, 1, 60}, // narrower than one tile: still one column
+        // A phone's sheet: three to a row where two would fit.
+        {312, 5, 3, 3, 98},
+        {312, 4, 3, 2, 152}, // two rows of two rather than three and one
+        {312, 2, 3, 2, 152},
+        {600, 5, 3, 5, 113}, // a wider narrow sheet fits more
     };
     for (const auto& c : cases) {
-        const TileGrid grid = tileGrid(c.width, c.count);
+        const TileGrid grid = tileGrid(c.width, c.count, c.leastPerRow);
         EXPECT_EQ(grid.columns, c.columns) << c.width << " / " << c.count;
         EXPECT_EQ(grid.tileWidth, c.tileWidth) << c.width << " / " << c.count;
     }
@@ -181,20 +186,39 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
     }
 }
 
-TEST_F(CheckoutLayoutsTest, TheDocumentChipsStayPutWhileTheMethodOrTheCashChanges) {
-    const QSize sizes[] = {{1280, 800}, {800, 600}, {420, 860}};
-    for (const QSize size : sizes) {
+// The received cash goes with the cash and comes back with it: what follows it (the document chips
+// of a phone's sheet; the wide sheet keeps them in its summary) closes up or makes room, and nothing
+// above it moves, not even with the body scrolled to its end, where a shorter body would otherwise
+// scroll the tiles down under the finger.
+TEST_F(CheckoutLayoutsTest, ChangingTheMethodMovesOnlyWhatFollowsTheCash) {
+    const struct {
+        QSize size;
+        bool chipsFollowTheCash;
+    } cases[] = {{{1280, 800}, false}, {{800, 600}, false}, {{420, 800}, true}, {{360, 640}, true}};
+    for (const auto& [size, chipsFollowTheCash] : cases) {
         SCOPED_TRACE(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height()).toStdString());
         open(sheetFor(Money(3750)), size);
-        const auto chipTop = [this] {
-            return driver.find(QStringLiteral("comprobante-boleta")).mapTo(&sheet(), QPoint(0, 0)).y();
+        const auto topOf = [this](const char* key) {
+            return driver.find(QString::fromLatin1(key)).mapTo(&sheet(), QPoint(0, 0)).y();
         };
-        const int opened = chipTop();
-        ASSERT_GE(opened, 0);
-        for (const char* key :
-             {"metodo-tarjeta", "metodo-yape", "metodo-efectivo", "rapido-50.00", "metodo-tarjeta"}) {
+        QScrollArea* body = nullptr;
+        for (QWidget* up = driver.find(QStringLiteral("metodo-tarjeta")).parentWidget(); up && !body;
+             up = up->parentWidget()) {
+            body = qobject_cast<QScrollArea*>(up);
+        }
+        ASSERT_NE(body, nullptr);
+        body->verticalScrollBar()->setValue(body->verticalScrollBar()->maximum());
+        driver.settle();
+        const int tiles = topOf("metodo-tarjeta");
+        const int chips = topOf("comprobante-boleta");
+        for (const char* key : {"metodo-tarjeta", "metodo-efectivo"}) {
+            const StillnessCheck still(driver, {QStringLiteral("recibido")});
             driver.tap(QString::fromLatin1(key));
-            EXPECT_EQ(chipTop(), opened) << "after " << key;
+            EXPECT_EQ(still.moved(), QStringList()) << "after " << key;
+            EXPECT_EQ(topOf("metodo-tarjeta"), tiles) << "after " << key;
+            if (QString::fromLatin1(key) == QStringLiteral("metodo-tarjeta") && chipsFollowTheCash) {
+                EXPECT_LT(topOf("comprobante-boleta"), chips) << "no room is kept for the cash";
+            }
         }
         sheet().reject();
         driver.settle();

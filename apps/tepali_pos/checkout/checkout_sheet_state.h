@@ -123,8 +123,6 @@ private:
     QWidget* _buildReceivedGroup();
     /// Hands the parts' requests to the edits.
     void _connectParts();
-    /// Lets the place of the method's own controls keep the most room it took.
-    void _keepMethodRoom();
     /// The notices, the payment section and its fields, in both layouts.
     void _addPaymentBody(QVBoxLayout* body);
 

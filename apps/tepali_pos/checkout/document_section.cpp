@@ -6,7 +6,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/customer_box.h"
@@ -46,21 +45,25 @@ DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* 
         chips->add(chip);
     }
     layout->addWidget(chips);
-    // The add row, the chosen customer or nothing, in turn, in a place as high as the highest of
-    // them: what lies under the section stays put when the cashier changes the kind or the customer.
+    // The add row, the chosen customer or nothing, in turn, in a place as high as what it shows: a
+    // kind that asks for a customer brings its row in as an addition, pushing down what follows,
+    // rather than leave a band of nothing on a phone while a sale note is chosen.
     auto* customerPlace = new QWidget;
-    m_customerPlace = new QStackedLayout(customerPlace);
-    m_customerPlace->addWidget(new QWidget);
+    m_customerPlace = new QVBoxLayout(customerPlace);
+    m_customerPlace->setContentsMargins(0, 0, 0, 0);
+    m_customerPlace->setSpacing(0);
     auto* row = new QHBoxLayout(m_addRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_add);
     m_requirement->setObjectName(QStringLiteral("cliente-requisito"));
     m_requirement->setWordWrap(true);
     row->addWidget(m_requirement, 1);
+    m_addRow->hide();
     m_customerPlace->addWidget(m_addRow);
     m_customer->setObjectName(QStringLiteral("cliente-elegido"));
     connect(m_customer, &CustomerBox::editAsked, this, &DocumentSection::customerAsked);
     connect(m_customer, &CustomerBox::removeAsked, this, &DocumentSection::customerRemoved);
+    m_customer->hide();
     m_customerPlace->addWidget(m_customer);
     layout->addWidget(customerPlace);
 }
@@ -89,13 +92,20 @@ void DocumentSection::showDraft(const PaymentDraft& draft) {
     if (draft.customer()) {
         m_customer->setCustomer(*draft.customer());
     }
-    QWidget* shown = !asksCustomer ? m_customerPlace->widget(0) : draft.customer() ? m_customer : m_addRow;
-    if (QWidget* focused = QApplication::focusWidget();
-        focused && shown != m_customerPlace->currentWidget() &&
-        m_customerPlace->currentWidget()->isAncestorOf(focused)) {
-        focused->clearFocus();
+    QWidget* shown = !asksCustomer ? nullptr : draft.customer() ? m_customer : m_addRow;
+    for (QWidget* part : {m_addRow, static_cast<QWidget*>(m_customer)}) {
+        if (part == shown) {
+            continue;
+        }
+        if (QWidget* focused = QApplication::focusWidget(); focused && part->isAncestorOf(focused)) {
+            focused->clearFocus();
+        }
+        part->hide();
     }
-    m_customerPlace->setCurrentWidget(shown);
+    if (shown) {
+        shown->show();
+    }
+    customerPlace()->setVisible(shown != nullptr);
 }
 
 } // namespace tepali

@@ -8,7 +8,7 @@
 class QAbstractButton;
 class QLabel;
 class QPushButton;
-class QStackedLayout;
+class QVBoxLayout;
 
 namespace tepali {
 
@@ -39,7 +39,7 @@ private:
         QPushButton* button;
     };
     QList<Chip> m_chips;
-    QStackedLayout* m_customerPlace = nullptr;
+    QVBoxLayout* m_customerPlace = nullptr;
     QWidget* m_addRow;
     QAbstractButton* m_add;
     QLabel* m_requirement;

@@ -162,17 +162,19 @@ void PosDialog::relayout() {
 
 void PosDialog::placeCard(bool keepTop) {
     const int width = std::max(0, std::min(m_options.maxWidth, this->width() - 2 * m_options.edge));
-    QWidget* content = m_scroll->widget();
-    content->layout()->activate();
-    const int wanted = heightAt(content, width);
-    const int pinned =
-        (m_header ? heightAt(m_header, width) : 0) + (m_footer ? heightAt(m_footer, width) : 0);
-    const int room = std::max(0, this->height() - 2 * m_options.edge - pinned);
-    const int height = std::min(wanted, room) + pinned;
     // The card holds the room of its scroll bar, which keeps it from the start, so that the content
     // keeps the width it was measured at instead of being cut at the right, scrolling or not.
     const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
     const int cardWidth = std::max(0, std::min(width + bar, this->width() - 2 * m_options.edge));
+    // Measured at the width it gets: on a phone the bar's room comes out of the content, whose text
+    // may then wrap onto one more line.
+    QWidget* content = m_scroll->widget();
+    content->layout()->activate();
+    const int wanted = heightAt(content, std::min(width, cardWidth - bar));
+    const int pinned =
+        (m_header ? heightAt(m_header, width) : 0) + (m_footer ? heightAt(m_footer, width) : 0);
+    const int room = std::max(0, this->height() - 2 * m_options.edge - pinned);
+    const int height = std::min(wanted, room) + pinned;
     const int centred = (this->height() - height) / 2;
     const int top = keepTop ? std::min(m_card->y(), this->height() - m_options.edge - height) : centred;
     m_card->setGeometry((this->width() - cardWidth) / 2, top, cardWidth, height);

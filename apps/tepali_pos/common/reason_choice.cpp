@@ -8,6 +8,7 @@
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
+#include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/widgets/kept_room.h"
 #include "tepali_ui/input/enter_key.h"
 
@@ -50,9 +51,9 @@ ReasonChoice::ReasonChoice(const QStringList& reasons, QWidget* parent)
     m_other->setAccessibleName(QStringLiteral("Escribe el motivo"));
     // A reason is typed in words: Enter in it confirms nothing.
     keepEnterIn(m_other);
+    // On a phone the field comes in under the chips when "Otro motivo" is chosen, pushing down only
+    // what follows: room kept for it would show as a band of nothing until then (see showEvent).
     m_other->hide();
-    // The field opens in room kept for it, so that the confirm button under the choice stays put.
-    keepRoomWhenHidden(m_other);
     column->addWidget(m_other);
 
     connect(m_chips, &QButtonGroup::idClicked, this, &ReasonChoice::choose);
@@ -68,6 +69,15 @@ void ReasonChoice::choose() {
         m_other->setFocus(Qt::OtherFocusReason);
     }
     Q_EMIT edited();
+}
+
+void ReasonChoice::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A wider window spares the room: its dialog stands centred and would grow around the field,
+    // moving every control above it, so the field opens in room kept for it there.
+    if (TepaliAppShell::isTablet(this)) {
+        keepRoomWhenHidden(m_other);
+    }
 }
 
 std::optional<QString> ReasonChoice::reason() const {

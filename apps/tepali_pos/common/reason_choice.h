@@ -38,6 +38,9 @@ Q_SIGNALS:
     /// A chip was chosen or the free text changed.
     void edited();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void choose();
 

@@ -16,6 +16,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "tepali_ui/nav/app_shell.h"
 
 namespace tepali {
 namespace {
@@ -141,22 +142,26 @@ TEST_F(VoidReasonDialogTest, ConfirmsOnlyAReason) {
     }
 }
 
-// A person aims at the confirm button while the dialog answers the last tap: the field that "Otro
-// motivo" opens and the error of a missing reason come in room kept for them.
-TEST_F(VoidReasonDialogTest, TheFieldAndTheErrorMoveNoControl) {
+// A person aims at the confirm button while the dialog answers the last tap: the error of a missing
+// reason comes in room kept for it, and so does the field that "Otro motivo" opens on a wide window;
+// on a phone the field comes as an addition, moving only what follows it, so that no band of
+// nothing waits for it.
+TEST_F(VoidReasonDialogTest, TheFieldMovesOnlyWhatFollowsItAndTheErrorNothing) {
     const struct {
         const char* name;
         QString tapped;
+        QStringList adds;
     } inputs[] = {
-        {"the other reason's field", QStringLiteral("otro-motivo")},
-        {"a missing reason", QStringLiteral("confirmar-anulacion")},
+        {"the other reason's field", QStringLiteral("otro-motivo"), {QStringLiteral("campo-motivo")}},
+        {"a missing reason", QStringLiteral("confirmar-anulacion"), {}},
     };
     for (const QSize size : {QSize(1024, 768), QSize(420, 800)}) {
         window.resize(size);
         for (const auto& input : inputs) {
             SCOPED_TRACE(testing::Message() << size.width() << " px, " << input.name);
             VoidReasonDialog* dialog = openForALine();
-            test::StillnessCheck still(driver);
+            const bool phone = size.width() < TepaliAppShell::kTabletWidth;
+            test::StillnessCheck still(driver, phone ? input.adds : QStringList());
             driver.tap(input.tapped);
             EXPECT_THAT(still.moved(), testing::IsEmpty());
             dialog->reject();

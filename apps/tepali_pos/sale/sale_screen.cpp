@@ -145,7 +145,6 @@ void SaleScreen::refresh() {
         current.tableIds().isEmpty() ? std::nullopt
                                      : std::optional(m_data.tickets().tablesLabel(current.tableIds()));
     m_summary->setTicket(current, tables);
-    m_summary->setKeepsRoom(m_data.cash().openCashSession().has_value());
     if (m_sheetPanel) {
         m_sheetPanel->setInput(_panel(current, std::nullopt));
     }

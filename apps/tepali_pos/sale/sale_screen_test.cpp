@@ -258,16 +258,25 @@ TEST_F(SaleScreenTest, NarrowingTheWindowShowsTheTicketBarAtOnce) {
     saveScreenshot(&window, QStringLiteral("venta-estrecha-con-ticket"));
 }
 
+// The empty box takes no room, so that the grid reaches down to the tabs; the first line brings
+// the bar in under them, and the catalogue gives way from its bottom with its cards left in place.
 TEST_F(SaleScreenTest, TheFirstLineTurnsTheEmptyBoxIntoTheSummaryBar) {
     openCash();
     show(kDelia, {420, 800});
     EXPECT_TRUE(driver.isShown(QStringLiteral("sin-ticket")));
+    EXPECT_EQ(driver.find(QStringLiteral("sin-ticket")).height(), 0) << "no band of nothing under the tabs";
     // The drinks stand below the fold of a narrow catalogue.
     driver.tap(QStringLiteral("categoria-c-bebidas"));
-    const test::StillnessCheck still(driver);
+    const auto tabsTop = [this] {
+        return driver.find(QStringLiteral("pestana-carta")).mapTo(&window, QPoint(0, 0)).y();
+    };
+    const int tabsBefore = tabsTop();
+    const test::StillnessCheck still(driver, {QStringLiteral("pestana-carta")});
     driver.tap(QStringLiteral("producto-p-chicha"));
     driver.waitGone(QStringLiteral("sin-ticket"));
-    EXPECT_EQ(still.moved(), QStringList()) << "the bar takes the room the empty box kept";
+    EXPECT_EQ(still.moved(), QStringList()) << "the cards over the tabs stay where they were";
+    EXPECT_EQ(tabsTop(), tabsBefore - driver.find(SaleScreen::kBarTarget).height())
+        << "the tabs rise by the bar";
     saveScreenshot(&window, QStringLiteral("venta-barra-ticket"));
     auto& bar = driver.find<TicketSummaryBar>(QStringLiteral("ver-ticket"));
     EXPECT_TRUE(driver.isShown(QStringLiteral("barra-ticket")));

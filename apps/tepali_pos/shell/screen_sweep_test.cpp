@@ -3,15 +3,16 @@
 // after an input, its primary controls (keys, what is typed, its actions and way out) must be in
 // view without scrolling, every scroll area must show a whole row and none scroll inside another,
 // no amount may be cut, nothing may move under the finger, no widget may be left without a window
-// or a layout, and Enter runs the layer's main action after every input. A person taps through
+// or a layout, no band of a phone's layer may show nothing, and Enter runs the layer's main action
+// after every input. A person taps through
 // the window at a control's middle, and looks once the screen came to rest.
 //
 // Screens covered (through the home shell, as a person reaches them):
 //   pin, venta, venta-caja-cerrada, abrir-caja, opciones-plato, cobro, factura-sin-cliente,
 //   cobro-dividido, cliente, cliente-boleta, boleta, mesas,
-//   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, turno, ingreso-efectivo,
-//   salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas, recibos,
-//   detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
+//   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, pin-supervisor-recibo, turno,
+//   ingreso-efectivo, salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas,
+//   recibos, detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
 //   nombre-para-llevar, articulos.
 //
 // Screens not covered, and why:
@@ -57,6 +58,7 @@
 #include "tepali_data/testing/await_task.h"
 #include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
+#include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/testing/widget_driver.h"
 
 namespace tepali {
@@ -480,6 +482,9 @@ protected:
         judge(QStringLiteral("desplazamiento") + after, test::scrollFaults(driver));
         judge(QStringLiteral("importes") + after, test::cutAmountFaults(driver));
         judge(QStringLiteral("sueltos") + after, test::strayWidgets());
+        if (sweptSize().width() < TepaliAppShell::kTabletWidth) {
+            judge(QStringLiteral("vacio") + after, test::emptyBandFaults(driver));
+        }
     }
 
     QStringList known;
@@ -537,13 +542,11 @@ std::vector<SweepInput> naming(const char* field, const char* refused, const cha
 /// The amount and the reason of a cash movement, the reason first refused, "Otro motivo" then left
 /// empty and refused, and the movement registered.
 const std::vector<SweepInput> kCashMovementInputs = {
-    tapping("confirmar-vacio", "confirmar-monto"),
-    tapping("digito", "tecla-5"),
-    refusing("sin-motivo", "confirmar-monto", "motivo-1"),
-    tapping("motivo", "motivo-1"),
-    tapping("otro-motivo", "otro-motivo"),
-    refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"),
-    typing("letra", "campo-motivo", "x"),
+    tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
+    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
+    // The field for another reason comes in under the chips, pushing down what follows.
+    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+    refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"), typing("letra", "campo-motivo", "x"),
     tapping("registrar", "confirmar-monto")};
 
 const std::vector<SweepScreen>& sweptScreens() {
@@ -556,9 +559,12 @@ const std::vector<SweepScreen>& sweptScreens() {
          .pin = {}},
         {.name = "venta",
          .open = [](SweepTest& t) { t.driver.waitShown(QStringLiteral("producto-p-leche")); },
+         // On a phone the first line brings the ticket's bar in under the tabs, which rise by its
+         // height: the grid gives way from its bottom rather than keep a band of nothing for it.
          .inputs = {{.name = "producto",
                      .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
-                     .reaches = "producto-p-leche"},
+                     .reaches = "producto-p-leche",
+                     .adds = {QStringLiteral("pestana-carta")}},
                     {.name = "cantidad-2",
                      .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
                      .reaches = "producto-p-leche"},
@@ -600,17 +606,23 @@ const std::vector<SweepScreen>& sweptScreens() {
                     kRaiseDishesToTwo, tapping("distinto", "modo-distinto")}},
         {.name = "cobro",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("boleta", "comprobante-boleta"), tapping("imprimir", "imprimir-recibo"),
-                    tapping("tarjeta", "metodo-tarjeta"), tapping("efectivo", "metodo-efectivo"),
+         // The received cash goes with the cash and comes back with it, and the customer's row with a
+         // boleta or a factura: what lies after them follows.
+         .inputs = {tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")}),
+                    tapping("imprimir", "imprimir-recibo"),
+                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
+                    tapping("efectivo", "metodo-efectivo", {QStringLiteral("recibido")}),
                     tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"),
-                    tapping("factura", "comprobante-factura"), tapping("factura-rechazada", "cobrar")}},
+                    tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")}),
+                    tapping("factura-rechazada", "cobrar")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("boleta", "comprobante-boleta"), pressing("uno", Qt::Key_1),
-                    pressing("cero", Qt::Key_0), pressing("otro-cero", Qt::Key_0)}},
+         .inputs = {tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")}),
+                    pressing("uno", Qt::Key_1), pressing("cero", Qt::Key_0),
+                    pressing("otro-cero", Qt::Key_0)}},
         {.name = "factura-sin-cliente",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("factura", "comprobante-factura"),
+         .inputs = {tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")}),
                     refusing("factura-rechazada", "cobrar", "agregar-cliente")}},
         {.name = "cobro-dos-metodos",
          .open =
@@ -629,7 +641,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                      // The quick amounts follow the amount typed.
                      .adds = {QStringLiteral("rapido-*")}},
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
-                    tapping("tarjeta", "metodo-tarjeta")}},
+                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")})}},
         {.name = "cobro-dividido",
          .open =
              [](SweepTest& t) {
@@ -637,17 +649,20 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("comprobante-boleta"));
              },
          .inputs = {tapping("dividir", "dividir-cuenta", {QStringLiteral("dividir-sin")}),
-                    tapping("mas-partes", "mas-partes"), tapping("tarjeta", "metodo-tarjeta"),
+                    tapping("mas-partes", "mas-partes"),
+                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
                     tapping("segundo-pago", "cobrar", {QStringLiteral("quitar-pago-2")})}},
         {.name = "por-productos",
          .open = [](SweepTest& t) { t.splitByProducts(); },
-         .inputs = {tappingFirst("linea", "parte-linea-"),
+         // A line ticked gives the part an amount, and the quick amounts come under the received cash.
+         .inputs = {tappingFirst("linea", "parte-linea-", {QStringLiteral("montos-rapidos")}),
                     tapping("primer-pago", "cobrar",
                             {QStringLiteral("parte-linea-*"), QStringLiteral("quitar-pago-1")})}},
         {.name = "descuento",
          .open = [](SweepTest& t) { t.openDiscounts(); },
-         .inputs = {tappingFirst("elegir", "descuento-")}},
+         // On a phone the discount's lines come into the sheet's header, pushing down what follows.
+         .inputs = {tappingFirst("elegir", "descuento-", {QStringLiteral("lineas-descuento")})}},
         {.name = "descuento-esc",
          .open = [](SweepTest& t) { t.openDiscounts(); },
          .inputs = {pressing("esc", Qt::Key_Escape)}},
@@ -661,14 +676,15 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("agregar-cliente"));
                  t.driver.waitShown(QStringLiteral("cliente-usar"));
              },
-         // The customer takes the place of "Agregar cliente" in the sheet.
+         // The customer takes the place of "Agregar cliente" in the sheet, and what follows it makes
+         // room for the customer's box.
          .inputs = {refusing("usar-vacio", "cliente-usar", "cliente-documento"),
                     typing("digito", "cliente-documento", "2"),
                     typing("ruc", "cliente-documento", "0123456786"), tapping("buscar", "cliente-buscar"),
                     refusing("usar-sin-razon-social", "cliente-usar", "cliente-nombre"),
                     typing("razon-social", "cliente-nombre", "Tepali SAC"),
                     typing("direccion", "cliente-direccion", "Av. Jose Larco 1232, Miraflores"),
-                    tapping("usar", "cliente-usar")}},
+                    tapping("usar", "cliente-usar", {QStringLiteral("agregar-cliente")})}},
         {.name = "cliente-cancelar",
          .open =
              [](SweepTest& t) {
@@ -709,7 +725,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("guardar-en-mesa"));
                  t.driver.waitShown(QStringLiteral("elegir-mesa"));
              },
-         .inputs = {tapping("mesa", "mesa-t-1")}},
+         // Saved, the ticket leaves the screen with its bar, and the tabs go down into its room.
+         .inputs = {tapping("mesa", "mesa-t-1", {QStringLiteral("pestana-carta")})}},
         {.name = "detalle-plato",
          .open =
              [](SweepTest& t) {
@@ -726,7 +743,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
-                    tapping("otro-motivo", "otro-motivo"),
+                    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
                     tapping("otro-motivo-vacio", "confirmar-anulacion"),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
@@ -743,6 +760,18 @@ const std::vector<SweepScreen>& sweptScreens() {
                     {.name = "pin-equivocado",
                      .act = [](SweepTest& t) { t.typePin(QStringLiteral("416")); }}},
          .pin = QStringLiteral("8052")},
+        {.name = "pin-supervisor-recibo",
+         // A cashier reprinting a receipt: a longer question, three lines on a phone, over the pad.
+         .open =
+             [](SweepTest& t) {
+                 t.sellOne();
+                 t.tap(QStringLiteral("nav-receipts"));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.tap(QStringLiteral("reimprimir-recibo"));
+                 t.driver.waitShown(QStringLiteral("pin-tecla-1"));
+             },
+         .inputs = {tapping("digito", "pin-tecla-1")},
+         .pin = QStringLiteral("9416")},
         {.name = "turno",
          .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-shift")); },
          // The first movement adds its card under the report: the page grows past the window.
@@ -831,7 +860,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-1"),
-                    tapping("otro-motivo", "otro-motivo"), typing("letra", "campo-motivo", "x")}},
+                    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+                    typing("letra", "campo-motivo", "x")}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
         {.name = "impresoras",
          .open = [](SweepTest& t) { t.openSettingsSection(QStringLiteral("printers")); }},
@@ -936,7 +966,8 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {tapping("mesa", "mesa-t-2")}},
         {.name = "cuentas-mesa",
          .open = [](SweepTest& t) { t.openTwoBills(); },
-         .inputs = {tapping("cuenta", "cuenta-b")}},
+         // The bill opened brings the ticket's bar, and the tabs rise over it.
+         .inputs = {tapping("cuenta", "cuenta-b", {QStringLiteral("pestana-carta")})}},
         {.name = "caja-cerrada",
          .open =
              [](SweepTest& t) {

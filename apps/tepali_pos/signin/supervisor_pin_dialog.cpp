@@ -10,6 +10,7 @@
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "tepali_ui/input/pin_pad.h"
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/progress_ring.h"
 #include "tepali_ui/theme/tepali_space.h"
 
@@ -20,12 +21,21 @@ namespace {
 constexpr int kPinBusySlot = 24;
 constexpr int kPinRing = 20;
 constexpr int kLockIcon = 40;
+constexpr int kCompactLockIcon = 28;
 /// From this window width the pad stands beside the explanation, in a card this wide at most.
 constexpr int kBesideFrom = 700;
 constexpr int kBesideMaxWidth = 720;
 
+/// Under this window height the pad's keys take their compact form: the question over them and
+/// every key share a phone's height.
+constexpr int kRegularKeysFrom = 800;
+
 bool besidePad(const QWidget* context) {
     return context->window()->width() >= kBesideFrom;
+}
+
+bool compactKeys(const QWidget* context) {
+    return !besidePad(context) && context->window()->height() < kRegularKeysFrom;
 }
 
 } // namespace
@@ -40,20 +50,25 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
     , m_permission(permission)
     , m_actionText(std::move(actionText))
     , m_customBody(body.has_value()) {
-    auto* pad = new TepaliPinPad;
+    const bool compact = compactKeys(context);
+    auto* pad = new TepaliPinPad(compact ? TepaliPinPad::Keys::compact : TepaliPinPad::Keys::regular);
     auto* ring = new ProgressRing(kPinRing);
     const TepaliTheme theme = TepaliTheme::light();
     auto* info = new QWidget;
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(0, 0, 0, 0);
     infoColumn->setSpacing(0);
-    infoColumn->addWidget(
-        new IconView(TepaliIcon::shield, kLockIcon, QColor::fromRgba(TepaliColors::kBrandPurple)), 0,
-        Qt::AlignHCenter);
-    infoColumn->addSpacing(Space::m);
+    // On a phone the shield is smaller and closer to the title, and the question of three lines
+    // shows whole over the pad.
+    infoColumn->addWidget(new IconView(TepaliIcon::shield, compact ? kCompactLockIcon : kLockIcon,
+                                       QColor::fromRgba(TepaliColors::kBrandPurple)),
+                          0, Qt::AlignHCenter);
+    infoColumn->addSpacing(compact ? Space::s : Space::m);
     QLabel* heading = label(title.value_or(QStringLiteral("Autorización de supervisor")),
                             theme.text(TextRole::headlineSmall), QStringLiteral("titulo-dialogo"));
     heading->setAlignment(Qt::AlignCenter);
+    // The supervisor reads who asks for what before typing: the question stays in view with the pad.
+    setLayerRole(heading, LayerRole::primary);
     infoColumn->addWidget(heading);
     infoColumn->addSpacing(Space::s);
     const QString defaultBody = m_worker.name() + QStringLiteral(" no tiene permiso para ") + m_actionText +
@@ -61,6 +76,7 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
     QLabel* explanation =
         label(body.value_or(defaultBody), mutedText(TextRole::bodyMedium), QStringLiteral("texto-dialogo"));
     explanation->setAlignment(Qt::AlignCenter);
+    setLayerRole(explanation, LayerRole::primary);
     infoColumn->addWidget(explanation);
 
     auto* keys = new QWidget;
@@ -80,7 +96,9 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
     slotLayout->setContentsMargins(0, Space::xxs, 0, Space::xxs);
     slotLayout->addWidget(ring, 0, Qt::AlignCenter);
     ring->setObjectName(QStringLiteral("pin-comprobando"));
-    keysColumn->addSpacing(Space::s);
+    if (!compact) {
+        keysColumn->addSpacing(Space::s);
+    }
     keysColumn->addWidget(busySlot);
     keysColumn->addWidget(cancelButton(), 0, Qt::AlignHCenter);
 
@@ -95,7 +113,8 @@ SupervisorPinDialog::SupervisorPinDialog(QWidget* context, PosBusiness& business
         // On a short window the heading and the explanation scroll over the pad: its dots, every key
         // and "Cancelar" stay in sight under them, inside the card.
         column()->addWidget(info);
-        keysColumn->setContentsMargins(0, Space::l + Space::xs, 0, 0);
+        // The content's own bottom padding parts the question from the dots on a phone.
+        keysColumn->setContentsMargins(0, compact ? 0 : Space::l + Space::xs, 0, 0);
         setFooter(keys);
     }
 

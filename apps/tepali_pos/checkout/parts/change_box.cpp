@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/checkout/parts/change_box.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/fitting_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -11,16 +12,24 @@ namespace tepali {
 
 ChangeBox::ChangeBox(bool large, QWidget* parent)
     : CheckoutBox(TepaliColors::kPage, TepaliColors::kHairline, 1, Radius::control, parent)
-    , m_amount(new FittingLabel(Money::zero.format(), large ? TextRole::totalMedium : TextRole::totalSmall,
-                                Tone::neutral, Qt::AlignRight)) {
+    , m_amount(new FittingLabel(Money::zero.format(), large ? TextRole::totalMedium : TextRole::figureXLarge,
+                                Tone::neutral, large ? Qt::AlignRight : Qt::AlignLeft)) {
     setObjectName(QStringLiteral("vuelto"));
-    auto* row = new QHBoxLayout(this);
-    const int padding = large ? Space::m + Space::xxs : Space::s;
-    row->setContentsMargins(Space::l, padding, Space::l, padding);
-    row->addWidget(
-        label(QStringLiteral("Vuelto"), large ? TextRole::lineHeavy : TextRole::bodyHeavy, Tone::muted));
-    row->addWidget(m_amount, 1);
     setAccessibleName(QStringLiteral("Vuelto ") + Money::zero.format());
+    if (large) {
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
+        row->addWidget(label(QStringLiteral("Vuelto"), TextRole::lineHeavy, Tone::muted));
+        row->addWidget(m_amount, 1);
+        return;
+    }
+    // Beside the main button of a phone's bar: the word over the figure, which takes the box's whole
+    // width, within the button's height.
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Space::m, 0, Space::m, 0);
+    column->setSpacing(0);
+    column->addWidget(label(QStringLiteral("Vuelto"), TextRole::caption, Tone::muted));
+    column->addWidget(m_amount);
 }
 
 void ChangeBox::showChange(Money change) {

@@ -7,8 +7,9 @@ namespace tepali {
 
 class FittingLabel;
 
-/// The change box "vuelto": "Vuelto" at the left, the change at the right, green above zero. Made
-/// once; `showChange` shows each new change in place.
+/// The change box "vuelto": "Vuelto" and the change, green above zero; `large` (the wide summary)
+/// holds them side by side, the compact one (beside a phone's main button) the word over the figure.
+/// Made once; `showChange` shows each new change in place.
 class ChangeBox : public CheckoutBox {
     Q_OBJECT
 public:

@@ -12,10 +12,11 @@
 
 namespace tepali {
 
-DiscountLines::DiscountLines(Money total, bool offered, QWidget* parent)
+DiscountLines::DiscountLines(Money total, bool keepsRoom, QWidget* parent)
     : QWidget(parent)
     , m_discount(new AmountLine(Tone::success)) {
-    if (offered) {
+    setObjectName(QStringLiteral("lineas-descuento"));
+    if (keepsRoom) {
         keepRoomWhenHidden(this);
     }
     // The button that takes the discount off ends its line and stands beside the subtotal too,

@@ -24,7 +24,7 @@ QPushButton* sheetActionButton(const QString& text, TepaliIcon icon, const QStri
     return button;
 }
 
-FurtherActions::FurtherActions(bool offersDiscounts, QWidget* parent)
+FurtherActions::FurtherActions(bool offersDiscounts, bool keepsRoom, QWidget* parent)
     : QWidget(parent)
     , m_offersDiscounts(offersDiscounts)
     , m_discount(sheetActionButton(QStringLiteral("Aplicar descuento"), TepaliIcon::percent,
@@ -34,7 +34,7 @@ FurtherActions::FurtherActions(bool offersDiscounts, QWidget* parent)
     , m_twoMethods(sheetActionButton(QStringLiteral("Pagar con dos métodos"), TepaliIcon::plus,
                                      QStringLiteral("pagar-dos-metodos"), ButtonVariant::outlined)) {
     // Applying a discount hides its button, and the actions beside it stay where they were.
-    if (m_offersDiscounts) {
+    if (m_offersDiscounts && keepsRoom) {
         keepRoomWhenHidden(m_discount);
     }
     connect(m_discount, &QPushButton::clicked, this, &FurtherActions::discountAsked);

@@ -16,8 +16,10 @@ namespace tepali {
 class FurtherActions : public QWidget {
     Q_OBJECT
 public:
-    /// `offersDiscounts`: the business has discounts to apply.
-    explicit FurtherActions(bool offersDiscounts, QWidget* parent = nullptr);
+    /// `offersDiscounts`: the business has discounts to apply. With `keepsRoom` the discount's button
+    /// keeps its room once a discount hides it (the wide pane); without, the actions after it close
+    /// up, as after any part the draft takes away (a phone's sheet).
+    FurtherActions(bool offersDiscounts, bool keepsRoom, QWidget* parent = nullptr);
 
     void showDraft(const PaymentDraft& draft);
 

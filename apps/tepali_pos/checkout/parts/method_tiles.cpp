@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-#include "apps/tepali_pos/common/wrap_row.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -18,6 +17,12 @@ namespace {
 
 constexpr int kTileGap = 8;
 constexpr int kMethodTileHeight = 78;
+/// A phone's tile: the icon and one line of the name between the paddings, a finger's reach high.
+constexpr int kCompactTileHeight = 52;
+constexpr int kCompactTileIcon = 20;
+constexpr int kTileIcon = 26;
+/// Tiles a narrow sheet puts in a row however narrow it is.
+constexpr int kNarrowPerRow = 3;
 
 } // namespace
 
@@ -39,10 +44,10 @@ TepaliIcon iconOfKind(PaymentKind kind) {
     return TepaliIcon::wallet;
 }
 
-MethodTile::MethodTile(const PaymentMethod& method, bool rowForm, QWidget* parent)
+MethodTile::MethodTile(const PaymentMethod& method, bool compact, QWidget* parent)
     : QAbstractButton(parent)
     , m_kind(method.kind())
-    , m_rowForm(rowForm) {
+    , m_compact(compact) {
     // It places each of its children itself.
     setLaysOutChildren(this);
     setObjectName(QStringLiteral("metodo-") + method.code());
@@ -52,7 +57,7 @@ MethodTile::MethodTile(const PaymentMethod& method, bool rowForm, QWidget* paren
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::TabFocus);
     setFont(textFont(TextRole::bodyStrong));
-    setMinimumSize(rowForm ? QSize(88, 50) : QSize(60, kMethodTileHeight));
+    setMinimumSize(60, compact ? kCompactTileHeight : kMethodTileHeight);
 }
 
 void MethodTile::setSelected(bool selected) {
@@ -75,11 +80,7 @@ void MethodTile::setSelected(bool selected) {
 
 QSize MethodTile::sizeHint() const {
     const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
-    if (m_rowForm) {
-        // Room at the right for the check mark of the selected tile.
-        return {std::max(88, 14 + 20 + 8 + textWidth + 30), 50};
-    }
-    return {std::max(100, textWidth + 24), kMethodTileHeight};
+    return {std::max(100, textWidth + 24), m_compact ? kCompactTileHeight : kMethodTileHeight};
 }
 
 void MethodTile::paintEvent(QPaintEvent*) {
@@ -95,21 +96,19 @@ void MethodTile::paintEvent(QPaintEvent*) {
     const QColor iconColor = QColor::fromRgba(chosen ? TepaliColors::kBrandPurple : TepaliColors::kMuted);
     painter.setFont(font());
     painter.setPen(QColor::fromRgba(TepaliColors::kInk));
-    const QFontMetrics metrics(font());
-    if (m_rowForm) {
-        paintIcon(painter, iconOfKind(m_kind), QRectF(14, (height() - 20) / 2.0, 20, 20), iconColor);
-        const QRect textBox(14 + 20 + 8, 0, width() - 14 - 20 - 8 - 26, height());
-        painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft,
-                         metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
-    } else {
-        paintIcon(painter, iconOfKind(m_kind), QRectF((width() - 26) / 2.0, 14, 26, 26), iconColor);
-        QFont fitted = font();
-        while (fitted.pixelSize() > 9 && QFontMetrics(fitted).horizontalAdvance(text()) > width() - 16) {
-            fitted.setPixelSize(fitted.pixelSize() - 1);
-        }
-        painter.setFont(fitted);
-        painter.drawText(QRect(8, 44, width() - 16, height() - 50), Qt::AlignHCenter | Qt::AlignTop, text());
+    const int icon = m_compact ? kCompactTileIcon : kTileIcon;
+    // A compact tile's name sits closer under its icon, so that a line with descenders ("Tarjeta")
+    // stays clear of the border.
+    const int iconTop = m_compact ? Space::xs + Space::xxs : Space::m + Space::xxs;
+    paintIcon(painter, iconOfKind(m_kind), QRectF((width() - icon) / 2.0, iconTop, icon, icon), iconColor);
+    QFont fitted = font();
+    while (fitted.pixelSize() > 9 && QFontMetrics(fitted).horizontalAdvance(text()) > width() - 16) {
+        fitted.setPixelSize(fitted.pixelSize() - 1);
     }
+    painter.setFont(fitted);
+    const int nameTop = iconTop + icon + (m_compact ? Space::xxs : Space::xs);
+    painter.drawText(QRect(8, nameTop, width() - 16, height() - nameTop - Space::xs),
+                     Qt::AlignHCenter | Qt::AlignTop, text());
 }
 
 void MethodTile::resizeEvent(QResizeEvent* event) {
@@ -119,16 +118,17 @@ void MethodTile::resizeEvent(QResizeEvent* event) {
     }
 }
 
-TileGrid tileGrid(int width, int count) {
-    const int fit = std::max(1, (width + kTileGap) / 108);
+TileGrid tileGrid(int width, int count, int leastPerRow) {
+    const int fit = std::max({1, leastPerRow, (width + kTileGap) / 108});
     const int rows = std::max(1, (count + fit - 1) / fit);
     const int columns = std::max(1, (count + rows - 1) / rows);
     return {columns, (width - (columns - 1) * kTileGap) / columns};
 }
 
-MethodTileGrid::MethodTileGrid(QList<MethodTile*> tiles, QWidget* parent)
+MethodTileGrid::MethodTileGrid(QList<MethodTile*> tiles, int leastPerRow, QWidget* parent)
     : QWidget(parent)
-    , m_tiles(std::move(tiles)) {
+    , m_tiles(std::move(tiles))
+    , m_leastPerRow(leastPerRow) {
     // It places each of its children itself.
     setLaysOutChildren(this);
     for (MethodTile* tile : m_tiles) {
@@ -139,10 +139,14 @@ MethodTileGrid::MethodTileGrid(QList<MethodTile*> tiles, QWidget* parent)
     setSizePolicy(policy);
 }
 
+int MethodTileGrid::tileHeight() const {
+    return m_tiles.isEmpty() ? 0 : m_tiles.constFirst()->sizeHint().height();
+}
+
 int MethodTileGrid::heightForWidth(int width) const {
-    const TileGrid grid = tileGrid(width, static_cast<int>(m_tiles.size()));
+    const TileGrid grid = tileGrid(width, static_cast<int>(m_tiles.size()), m_leastPerRow);
     const int rows = static_cast<int>((m_tiles.size() + grid.columns - 1) / grid.columns);
-    return rows * kMethodTileHeight + (rows - 1) * kTileGap;
+    return rows * tileHeight() + (rows - 1) * kTileGap;
 }
 
 QSize MethodTileGrid::sizeHint() const {
@@ -150,12 +154,13 @@ QSize MethodTileGrid::sizeHint() const {
 }
 
 void MethodTileGrid::resizeEvent(QResizeEvent*) {
-    const TileGrid grid = tileGrid(width(), static_cast<int>(m_tiles.size()));
+    const TileGrid grid = tileGrid(width(), static_cast<int>(m_tiles.size()), m_leastPerRow);
+    const int high = tileHeight();
     for (qsizetype i = 0; i < m_tiles.size(); ++i) {
         const int column = static_cast<int>(i % grid.columns);
         const int row = static_cast<int>(i / grid.columns);
-        m_tiles[i]->setGeometry(column * (grid.tileWidth + kTileGap), row * (kMethodTileHeight + kTileGap),
-                                grid.tileWidth, kMethodTileHeight);
+        m_tiles[i]->setGeometry(column * (grid.tileWidth + kTileGap), row * (high + kTileGap), grid.tileWidth,
+                                high);
     }
 }
 
@@ -173,15 +178,7 @@ MethodTiles::MethodTiles(const QList<PaymentMethod>& methods, bool wide, QWidget
     }
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (wide) {
-        layout->addWidget(new MethodTileGrid(m_tiles));
-        return;
-    }
-    auto* row = new WrapRow;
-    for (MethodTile* tile : m_tiles) {
-        row->add(tile);
-    }
-    layout->addWidget(row);
+    layout->addWidget(new MethodTileGrid(m_tiles, wide ? 1 : kNarrowPerRow));
 }
 
 void MethodTiles::showDraft(const PaymentDraft& draft) {

@@ -58,7 +58,8 @@ void QuickCashButton::paintEvent(QPaintEvent*) {
 QuickCashOffers::QuickCashOffers(QWidget* parent)
     : QWidget(parent)
     , m_row(new QHBoxLayout(this)) {
-    m_row->setContentsMargins(0, Space::xxs, 0, 0);
+    setObjectName(QStringLiteral("montos-rapidos"));
+    m_row->setContentsMargins(0, 0, 0, 0);
     m_row->setSpacing(Space::s);
 }
 

@@ -9,7 +9,7 @@ namespace tepali {
 
 QWidget* sectionLabel(const QString& text) {
     QLabel* section = label(text.toUpper(), TextRole::caption, Tone::muted, {}, {.letterSpacing = 1.2});
-    section->setContentsMargins(0, Space::m + Space::xxs, 0, Space::xs);
+    section->setContentsMargins(0, Space::m, 0, Space::xs);
     return section;
 }
 

@@ -51,8 +51,10 @@ public:
     /// Below this height the header and the cash banner take their compact forms.
     static constexpr int kCompactBelow = 600;
     /// Below this height (a phone's catalogue under an order's banner) the greeting, the tables row,
-    /// the categories and a row of cards do not fit together: the greeting gives way.
-    static constexpr int kGreetingFrom = 360;
+    /// the categories and a row of cards do not fit together: the greeting gives way. A phone's
+    /// catalogue without the banner stays above it with the ticket's bar or without (the bar takes
+    /// its room only once the ticket has a line), so that the first line moves no card.
+    static constexpr int kGreetingFrom = 440;
 
     /// The compact drawer button stands first on the header's right while the worker may fire the
     /// drawer. The cash banner offers to open the cash only when `mayOpenCash`.

@@ -84,18 +84,10 @@ void TicketSummaryArea::setTicket(const Ticket& ticket, const std::optional<QStr
     m_switch->start();
 }
 
-void TicketSummaryArea::setKeepsRoom(bool keeps) {
-    if (keeps != m_keepsRoom) {
-        m_keepsRoom = keeps;
-        updateGeometry();
-    }
-}
-
-// The bar's room is kept while the ticket is empty: the first line must not push the catalogue's
-// tab bar up under a finger already on its way to it. With the cash closed no tap adds a line, and
-// a short window gives the room to the catalogue and its banner.
+// No room is kept for the bar while the ticket is empty: a phone cannot spare a band of nothing
+// over its navigation, and the grid shows more of the carta there.
 QSize TicketSummaryArea::sizeHint() const {
-    return {360, m_showsBar || m_keepsRoom ? barHeight() : 0};
+    return {360, m_showsBar ? barHeight() : 0};
 }
 
 QSize TicketSummaryArea::minimumSizeHint() const {

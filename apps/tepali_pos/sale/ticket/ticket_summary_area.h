@@ -14,18 +14,17 @@ namespace tepali {
 class TicketSummaryBar;
 
 /// The bottom of the narrow sale screen: the ticket summary bar (keyed "barra-ticket") while the
-/// ticket has a line or a table, else an empty full-width box (keyed "sin-ticket") that keeps the
-/// bar's room while a tap may bring the first line. A change between the two cross-fades over 240 ms with an
-/// ease-out curve, the bar sliding up from 0.6 of its height within that room.
+/// ticket has a line or a table, else an empty full-width box (keyed "sin-ticket") that takes no
+/// height, so that the catalogue's grid reaches down to its tabs over the navigation. The first line
+/// brings the bar in under the catalogue, which gives way from its bottom; a change between the two
+/// cross-fades over 240 ms with an ease-out curve, the bar sliding up from 0.6 of its height within
+/// its room.
 class TicketSummaryArea : public QWidget {
     Q_OBJECT
 public:
     explicit TicketSummaryArea(QWidget* parent = nullptr);
 
     void setTicket(const Ticket& ticket, const std::optional<QString>& tablesLabel);
-    /// Whether the empty box keeps the bar's room: only while a product tap may add the first line
-    /// (the cash is open); else the catalogue takes it.
-    void setKeepsRoom(bool keeps);
     TicketSummaryBar* bar() const { return m_bar; }
 
     QSize sizeHint() const override;
@@ -47,7 +46,6 @@ private:
     QGraphicsOpacityEffect* m_fade = nullptr;
     QVariantAnimation* m_switch;
     bool m_showsBar = false;
-    bool m_keepsRoom = true;
     /// 0 showing the empty box, 1 showing the bar.
     qreal m_progress = 0;
 };
