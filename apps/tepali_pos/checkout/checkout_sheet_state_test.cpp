@@ -329,8 +329,10 @@ TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterACho
     } places[] = {
         {{1280, 800}, fresh, false},
         {{1280, 800}, twoPartsPaid, true},
-        {{420, 800}, fresh, true},
+        // A phone's sheet as opened shows whole at 420 × 800 and scrolls at 360 × 640.
+        {{420, 800}, fresh, false},
         {{420, 800}, twoPartsPaid, true},
+        {{360, 640}, fresh, true},
     };
     const struct {
         const char* name;
