@@ -76,6 +76,9 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     m_scroll->setWidget(content);
     auto* cardLayout = new QVBoxLayout(m_card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
+    // The card is measured as its header, content and footer end to end: a gap of the style's
+    // between them would come out of the content's room and scroll it.
+    cardLayout->setSpacing(0);
     cardLayout->addWidget(m_scroll);
     content->installEventFilter(this);
     // The field being typed into stays in sight: one that takes the focus below the fold (the

@@ -46,21 +46,40 @@ public:
     int confirmed = 0;
 };
 
+/// A dialog whose header and footer, when asked for, stay pinned around its scrolled content.
+class PinnedDialog : public PosDialog {
+public:
+    PinnedDialog(QWidget* context, bool header, bool footer)
+        : PosDialog(context, PosDialogOptions{}) {
+        if (header) {
+            setHeader(label(QStringLiteral("Cabecera"), TepaliTheme::light().text(TextRole::titleLarge)));
+        }
+        if (footer) {
+            setFooter(button(QStringLiteral("Listo"), QStringLiteral("listo"), ButtonVariant::filled));
+        }
+    }
+};
+
 TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
     const struct {
         const char* name;
         int lines;
+        bool header;
+        bool footer;
         bool scrolls;
     } cases[] = {
-        {"content that fits", 3, false},
-        {"content taller than the window", 40, true},
+        {"content that fits", 3, false, false, false},
+        {"content that fits, with a header and a footer", 3, true, true, false},
+        {"content that fits, with a footer", 3, false, true, false},
+        {"content taller than the window", 40, false, false, true},
+        {"content taller than the window, with a header and a footer", 40, true, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QWidget window;
         window.resize(800, 500);
         window.show();
-        PosDialog dialog(&window, PosDialogOptions{});
+        PinnedDialog dialog(&window, c.header, c.footer);
         for (int i = 0; i < c.lines; ++i) {
             dialog.column()->addWidget(PosDialog::label(QStringLiteral("Línea %1").arg(i),
                                                         TepaliTheme::light().text(TextRole::bodyLarge)));
@@ -68,7 +87,10 @@ TEST_F(PosDialogTest, AScrollingCardKeepsItsContentWidth) {
         dialog.open();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         const auto* scroll = &test::childOf<QScrollArea>(*dialog.card());
-        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls);
+        // Content that fits shows whole, to its last pixel: no scroll range left over.
+        EXPECT_EQ(scroll->verticalScrollBar()->maximum() > 0, c.scrolls)
+            << "scrolls by " << scroll->verticalScrollBar()->maximum() << " px";
+        EXPECT_LE(dialog.card()->height(), window.height()) << "the card stays inside the window";
         EXPECT_EQ(scroll->widget()->width(), 420) << "the content is never cut at the right";
         EXPECT_EQ(dialog.card()->width(), 420 + scroll->verticalScrollBar()->width())
             << "the bar keeps its room whether it scrolls or not";
