@@ -509,10 +509,35 @@ std::pair<QRect, QRect> unscrolledOf(const QWidget* widget, const QWidget* top) 
     return {whole, seen};
 }
 
+/// A text that carries a price or an amount: "S/" and a figure.
+bool carriesAmount(const QString& text) {
+    static const QRegularExpression amount(QStringLiteral("S/\\s*-?\\d"));
+    return amount.match(text).hasMatch();
+}
+
+/// Whether `top` shows a keypad.
+bool holdsKeypad(const QWidget* top) {
+    const QList<PadKey*> keys = top->findChildren<PadKey*>();
+    return std::any_of(keys.begin(), keys.end(), [top](const PadKey* key) {
+        return key->isVisible() && key->window() == top->window();
+    });
+}
+
+/// Whether `widget` is a quick amount of `top`'s keypad: a button beside the keys that puts in an
+/// amount it shows ("S/ 50.00"), which a person taps instead of typing it.
+bool isQuickAmount(const QWidget* widget, const QWidget* top) {
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    return button && !qobject_cast<const PadKey*>(widget) && carriesAmount(button->text()) &&
+           holdsKeypad(top);
+}
+
 /// What makes `widget` one of `top`'s primary controls, or nothing when it is none.
 QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     if (qobject_cast<const PadKey*>(widget)) {
         return QStringLiteral("a key of a keypad");
+    }
+    if (isQuickAmount(widget, top)) {
+        return QStringLiteral("a quick amount of the keypad");
     }
     const std::optional<LayerRole> role = layerRoleOf(widget);
     if (role == LayerRole::typed) {
@@ -570,12 +595,6 @@ int tallestRowIn(const QAbstractScrollArea* area) {
         tallest = std::max(tallest, view ? tallestRowOf(view) : widget->height());
     }
     return tallest;
-}
-
-/// A text that carries a price or an amount: "S/" and a figure.
-bool carriesAmount(const QString& text) {
-    static const QRegularExpression amount(QStringLiteral("S/\\s*-?\\d"));
-    return amount.match(text).hasMatch();
 }
 
 /// Whether the text `widget` shows needs more room than the widget has.
@@ -991,9 +1010,10 @@ QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const Q
         primary.emplaceBack(widget, layer, QStringLiteral("the control the answer names"));
     }
     for (const auto& [widget, top, role] : primary) {
-        // A part needed at once is judged where the layer shows it before any scroll: a person who
-        // scrolled on to a control under it has seen it and scrolls back to it.
-        const bool fromTheTop = layerRoleOf(widget) == LayerRole::primary;
+        // A part needed at once (a keypad's quick amounts are) is judged where the layer shows it
+        // before any scroll: a person who scrolled on to a control under it has seen it and scrolls
+        // back to it, and one who has to scroll to it does not know it is there.
+        const bool fromTheTop = layerRoleOf(widget) == LayerRole::primary || isQuickAmount(widget, top);
         const auto [whole, now] =
             fromTheTop ? unscrolledOf(widget, top) : std::pair(rectIn(widget, top), seenOf(widget, top).now);
         if (!widget->isVisible()) {

@@ -92,11 +92,13 @@ QStringList enterFaults(const WidgetDriver& driver);
 
 /// The top layer's primary controls that are not whole in view without scrolling, or partly under
 /// a widget stacked above them, one line each: every key of a keypad, what the keypad types into,
-/// the field being typed into (the focused one), the controls of the layer's action rows and
-/// footers (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back), the
-/// parts it needs in view at once (`LayerRole::primary`, whole, where the layer shows them before a
-/// person scrolls) and its main button (the filled one: a dialog's or a sheet's, and a page's, such
-/// as the turn's "Cerrar caja"). They are found by what they are, whatever their words; `named` adds the
+/// the quick amounts beside a keypad (a button that shows the amount it puts in), the field being
+/// typed into (the focused one), the controls of the layer's action rows and footers
+/// (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back), the parts it
+/// needs in view at once (`LayerRole::primary`) and its main button (the filled one: a dialog's or
+/// a sheet's, and a page's, such as the turn's "Cerrar caja"). The quick amounts and the parts
+/// needed at once are judged where the layer shows them before a person scrolls. They are found by
+/// what they are, whatever their words; `named` adds the
 /// controls an answer names (the control a refusal asks for).
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named = {});
 

@@ -631,6 +631,24 @@ QString outOfView(const QString& key, const QString& role) {
         .arg(key, role);
 }
 
+/// A quick amount "S/ 50.00" at `top` of a content that scrolls in the layer's upper 200 px, scrolled
+/// down by `scrolled`, and with `keys` a keypad's key pinned under it, as a phone's amount dialog
+/// stands.
+void plantQuickAmount(QWidget& layer, int top, bool keys, int scrolled = 0) {
+    QWidget* content = scrollingContent(layer, 200);
+    QPushButton* amount = keyedButton(QStringLiteral("monto-rapido-50.00"), content);
+    amount->setText(QStringLiteral("S/ 50.00"));
+    amount->move(20, top);
+    qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget())
+        ->verticalScrollBar()
+        ->setValue(scrolled);
+    if (keys) {
+        auto* key = new PadKey(QSize(76, 60), &layer);
+        key->setObjectName(QStringLiteral("tecla-1"));
+        key->move(20, 220);
+    }
+}
+
 TEST_F(ScreenChecksTest, ALayersPrimaryControlsAreWholeInViewWithoutScrolling) {
     const PlantedCase cases[] = {
         {"a plain button below the fold is content",
@@ -700,6 +718,16 @@ TEST_F(ScreenChecksTest, ALayersPrimaryControlsAreWholeInViewWithoutScrolling) {
                  ->verticalScrollBar()
                  ->setValue(200);
          },
+         {}},
+        {"a quick amount of a keypad half below the fold",
+         [](QWidget& layer) { plantQuickAmount(layer, 180, true); },
+         {"«monto-rapido-50.00» QPushButton, a quick amount of the keypad, is not whole in view without "
+          "scrolling: (20,180 120×20) of it shows, (20,180 120×56)"}},
+        {"a quick amount the person scrolled past, to a control under it",
+         [](QWidget& layer) { plantQuickAmount(layer, 0, true, 200); },
+         {}},
+        {"an amount below the fold of a layer without a keypad is content",
+         [](QWidget& layer) { plantQuickAmount(layer, 180, false); },
          {}},
         {"the way out below the fold",
          [](QWidget& layer) {

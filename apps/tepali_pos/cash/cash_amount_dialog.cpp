@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/cash/cash_amount_dialog.h"
 
+#include <utility>
+
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -65,6 +67,50 @@ bool isWide(const QWidget* context) {
     return context->window()->width() >= CashAmountDialog::kWideFrom;
 }
 
+/// A quick amount of a phone's dialog: a chip that shares one row with the others, its amount
+/// drawn in the chip's font scaled down until `widest`, the row's longest label, fits its share, so
+/// that the row reads in one size.
+class RowChip : public QAbstractButton {
+public:
+    RowChip(const QString& text, QString widest)
+        : m_widest(std::move(widest)) {
+        setText(text);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setFont(textFont(TextRole::bodyHeavy));
+        setMinimumHeight(kTouchTarget);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+
+    QSize sizeHint() const override { return {kTouchTarget, kTouchTarget}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        QFont fitted = textFont(TextRole::bodyHeavy);
+        while (fitted.pixelSize() > 9 &&
+               QFontMetrics(fitted).horizontalAdvance(m_widest) > width() - 2 * Space::xs) {
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+        }
+        setFont(fitted);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool chosen = isChecked();
+        painter.setPen(
+            QPen(QColor::fromRgba(chosen ? TepaliColors::kBrandPurple : TepaliColors::kHairline), 2));
+        painter.setBrush(QColor::fromRgba(chosen ? TepaliColors::kBrandPurple : TepaliColors::kSurface));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radius::m, Radius::m);
+        painter.setPen(QColor::fromRgba(chosen ? TepaliColors::kSurface : TepaliColors::kInk));
+        painter.setFont(font());
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    QString m_widest;
+};
+
 } // namespace
 
 CashAmountDialog::CashAmountDialog(QWidget* context, CashAmountFields fields)
@@ -113,10 +159,31 @@ void CashAmountDialog::_buildNarrow(KeypadActions actions) {
     setHeader(header);
 
     // The expected cash and the difference first: counting the close, they are what the cashier
-    // reads while typing.
+    // reads while typing; then the quick amounts, in one row, in sight with the amount and the keys
+    // before anything scrolls.
     _addExpected(column());
     if (m_fields.expectedCash) {
         column()->addSpacing(Space::m);
+    }
+    if (!m_fields.quickAmounts.isEmpty()) {
+        auto* chips = new QWidget;
+        auto* row = new QHBoxLayout(chips);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(Space::s);
+        QString widest;
+        for (const Money amount : m_fields.quickAmounts) {
+            if (amount.format().size() > widest.size()) {
+                widest = amount.format();
+            }
+        }
+        for (const Money amount : m_fields.quickAmounts) {
+            auto* chip = new RowChip(amount.format(), widest);
+            row->addWidget(chip, 1);
+            _addQuickChip(chip, amount);
+        }
+        setLayerRole(chips, LayerRole::primary);
+        column()->addWidget(chips);
+        column()->addSpacing(Space::s);
     }
     column()->addWidget(_message());
     _addChoices(column());
@@ -368,21 +435,20 @@ void CashAmountDialog::_addExpected(QVBoxLayout* details) {
 }
 
 void CashAmountDialog::_addChoices(QVBoxLayout* details) {
-    if (!m_fields.quickAmounts.isEmpty()) {
+    // A phone's dialog has put them in one row over the rest.
+    if (!m_fields.quickAmounts.isEmpty() && m_quickChips.isEmpty()) {
         details->addSpacing(Space::m);
         auto* chips = new QWidget;
         auto* flow = new FlowLayout(Space::s, chips);
         for (const Money amount : m_fields.quickAmounts) {
             auto* chip = new QPushButton(amount.format());
-            chip->setObjectName(QStringLiteral("monto-rapido-") + amount.toInput());
-            chip->setCheckable(true);
-            chip->setFocusPolicy(Qt::NoFocus);
             chip->setAutoDefault(false);
             setButtonVariant(chip, ButtonVariant::chip);
-            connect(chip, &QPushButton::clicked, this, [this, amount] { _setAmount(amount); });
             flow->addWidget(chip);
-            m_quickChips.append(chip);
+            _addQuickChip(chip, amount);
         }
+        // Needed at once, as the amount and the keys are.
+        setLayerRole(chips, LayerRole::primary);
         details->addWidget(chips);
     }
 
@@ -404,6 +470,14 @@ void CashAmountDialog::_addChoices(QVBoxLayout* details) {
         details->addWidget(tepali::label(*m_fields.note, TextRole::bodyMedium, Tone::muted,
                                          QStringLiteral("nota-monto"), {.wrap = true}));
     }
+}
+
+void CashAmountDialog::_addQuickChip(QAbstractButton* chip, Money amount) {
+    chip->setObjectName(QStringLiteral("monto-rapido-") + amount.toInput());
+    chip->setCheckable(true);
+    chip->setFocusPolicy(Qt::NoFocus);
+    connect(chip, &QAbstractButton::clicked, this, [this, amount] { _setAmount(amount); });
+    m_quickChips.append(chip);
 }
 
 void CashAmountDialog::redraw() {

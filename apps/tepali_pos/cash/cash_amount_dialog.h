@@ -102,8 +102,11 @@ private:
     QWidget* _info();
     /// The expected cash and the difference, when the caller gives the expected cash.
     void _addExpected(QVBoxLayout* details);
-    /// Each when it applies: the quick amounts, the reasons and the note.
+    /// Each when it applies: the quick amounts (unless a phone's dialog put them over it), the
+    /// reasons and the note.
     void _addChoices(QVBoxLayout* details);
+    /// Makes `chip` the quick amount `amount`.
+    void _addQuickChip(QAbstractButton* chip, Money amount);
     /// Shows `error` under everything, marking the reason when it is `aboutReason`, else the amount.
     void showError(std::optional<QString> error, bool aboutReason = false);
     void redraw();

@@ -50,6 +50,18 @@ CashAmountFields countedCash() {
     return fields;
 }
 
+/// The fields of the opening cash: four quick amounts, no reasons, zero allowed.
+CashAmountFields openingCash() {
+    CashAmountFields fields;
+    fields.title = QStringLiteral("Abrir caja");
+    fields.amountLabel = QStringLiteral("Efectivo inicial");
+    fields.confirmLabel = QStringLiteral("Abrir caja");
+    fields.message = QStringLiteral("¿Con cuánto efectivo empieza la caja? Es el fondo para dar vuelto.");
+    fields.quickAmounts = {Money(5'000), Money(10'000), Money(20'000), Money(30'000)};
+    fields.allowZero = true;
+    return fields;
+}
+
 /// The fields of a cash withdrawal: quick amounts, reasons, no zero.
 CashAmountFields cashOut() {
     CashAmountFields fields;
@@ -464,12 +476,13 @@ TEST_F(CashAmountDialogTest, TheKeysAreLargeEnoughForAFinger) {
     }
 }
 
-// Every key, the amount being typed, the confirm button and "Cancelar" are in sight at once however
-// long the dialog, also on a phone, where only what lies between the amount and the keys scrolls:
-// counting the close, the cashier sees the amount while tapping the keys.
+// Every key, the amount being typed, the quick amounts, the confirm button and "Cancelar" are in
+// sight at once however long the dialog, also on a phone, where only what lies between the amount
+// and the keys scrolls: counting the close, the cashier sees the amount while tapping the keys, and
+// opening the cash, taps S/ 100.00 without looking for it.
 TEST_F(CashAmountDialogTest, EveryKeyTheAmountAndTheActionsAreInSightAtOnce) {
     for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(800, 600), QSize(1280, 800)}) {
-        for (const CashAmountFields& fields : {countedCash(), cashOut()}) {
+        for (const CashAmountFields& fields : {countedCash(), cashOut(), openingCash()}) {
             SCOPED_TRACE(testing::Message() << size.width() << " px, " << fields.title.toStdString());
             window.resize(size);
             CashAmountDialog* dialog = open(fields);

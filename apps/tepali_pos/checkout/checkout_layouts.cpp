@@ -86,6 +86,13 @@ protected:
     }
 };
 
+/// Lets the layouts take in, now, the parts that were shown, hidden or changed.
+void layOutSheet() {
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    }
+}
+
 /// The white bottom bar with a hairline and a soft shadow on top.
 class BottomBar : public QWidget {
 protected:
@@ -128,7 +135,8 @@ void CheckoutSheetState::_buildFrame() {
     m_receivedGroup = _buildReceivedGroup();
     // A business that issues no documents gets no chips at all.
     m_documentSection = new DocumentSection(
-        m_sheet.documents.emitsElectronic() ? m_sheet.documents.available() : QList<SaleDocumentKind>{});
+        m_sheet.documents.emitsElectronic() ? m_sheet.documents.available() : QList<SaleDocumentKind>{},
+        m_keepsRoom);
     connect(m_documentSection, &DocumentSection::kindChosen, this, [this](SaleDocumentKind kind) {
         if (!m_busy) {
             _setKind(kind);
@@ -212,6 +220,10 @@ void CheckoutSheetState::_addPaymentBody(QVBoxLayout* body) {
     methodColumn->addWidget(m_receivedGroup);
     m_otherMethod = new OtherMethodSection(m_wide);
     methodColumn->addWidget(m_otherMethod);
+    if (m_keepsRoom) {
+        // The room kept for a taller method's controls stands under a shorter one's.
+        methodColumn->addStretch(1);
+    }
     body->addWidget(m_byMethod);
 }
 
@@ -388,7 +400,11 @@ void CheckoutSheetState::_refresh() {
     const bool showsAmount = m_draft.showsAmount();
     m_amountField->setLabel(QStringLiteral("Monto en ") + m_draft.method().name());
     showPart(m_amountField, showsAmount);
-    if (showsAmount && !m_amountWasShown && m_wide && m_draft.twoMethods()) {
+    if (showsAmount && !m_amountWasShown && m_draft.twoMethods()) {
+        // The field the mode adds is what the cashier types next: it comes into sight with the focus,
+        // on a phone too, whose body may be scrolled down to the button that asked for it.
+        layOutSheet();
+        scrollIntoSight(m_amountField);
         m_amountField->focusAmount();
     }
     m_amountWasShown = showsAmount;
@@ -419,11 +435,29 @@ void CheckoutSheetState::_refresh() {
         m_barChange->showChange(m_draft.change());
         showPart(m_barChange, m_draft.takesCash());
     }
+    if (m_keepsRoom) {
+        _keepMethodRoom();
+    }
     const bool refusesInput = testAttribute(Qt::WA_TransparentForMouseEvents);
     if (refusesInput != m_busy) {
         setAttribute(Qt::WA_TransparentForMouseEvents, m_busy);
         Q_EMIT busyChanged(m_busy);
     }
+}
+
+void CheckoutSheetState::_keepMethodRoom() {
+    if (!m_byMethod->isVisible()) {
+        return;
+    }
+    // The received cash and the note or Yape section of the other methods take turns here; the
+    // place keeps the most room any of them took, so that what lies under it (the further actions,
+    // the document chips of a narrow sheet) stays put when the cashier changes the method.
+    // Measured once the layouts have taken in what the parts just showed or hid.
+    layOutSheet();
+    QLayout* layout = m_byMethod->layout();
+    const int needed = layout->hasHeightForWidth() ? layout->totalHeightForWidth(m_byMethod->width())
+                                                   : layout->totalSizeHint().height();
+    m_byMethod->setMinimumHeight(std::max(m_byMethod->minimumHeight(), needed));
 }
 
 } // namespace tepali

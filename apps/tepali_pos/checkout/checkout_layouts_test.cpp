@@ -186,10 +186,10 @@ TEST_F(CheckoutLayoutsTest, ARefusalKeepsTheSheetsSizeAndItsControlsInView) {
     }
 }
 
-// The received cash goes with the cash and comes back with it: what follows it (the document chips
-// of a phone's sheet; the wide sheet keeps them in its summary) closes up or makes room, and nothing
-// above it moves, not even with the body scrolled to its end, where a shorter body would otherwise
-// scroll the tiles down under the finger.
+// The received cash goes with the cash and comes back with it. On a phone what follows it (the
+// document chips) closes up or makes room, and nothing above it moves, not even with the body
+// scrolled to its end, where a shorter body would otherwise scroll the tiles down under the finger;
+// a wider window keeps the method's room, and nothing moves at all.
 TEST_F(CheckoutLayoutsTest, ChangingTheMethodMovesOnlyWhatFollowsTheCash) {
     const struct {
         QSize size;
@@ -212,7 +212,8 @@ TEST_F(CheckoutLayoutsTest, ChangingTheMethodMovesOnlyWhatFollowsTheCash) {
         const int tiles = topOf("metodo-tarjeta");
         const int chips = topOf("comprobante-boleta");
         for (const char* key : {"metodo-tarjeta", "metodo-efectivo"}) {
-            const StillnessCheck still(driver, {QStringLiteral("recibido")});
+            const StillnessCheck still(driver, chipsFollowTheCash ? QStringList{QStringLiteral("recibido")}
+                                                                  : QStringList());
             driver.tap(QString::fromLatin1(key));
             EXPECT_EQ(still.moved(), QStringList()) << "after " << key;
             EXPECT_EQ(topOf("metodo-tarjeta"), tiles) << "after " << key;

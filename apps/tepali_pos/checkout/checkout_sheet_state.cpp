@@ -17,6 +17,7 @@
 #include "apps/tepali_pos/checkout/document_section.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/focus_in_view.h"
+#include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/primary_button.h"
@@ -33,6 +34,7 @@ CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidge
     , m_amountField(new MoneyField(QStringLiteral("Monto en ")))
     , m_receivedInput(new QLineEdit)
     , m_wide(window.width() >= AdaptiveSheet::kWideFrom && window.height() >= AdaptiveSheet::kTallFrom)
+    , m_keepsRoom(window.width() >= TepaliAppShell::kTabletWidth)
     , m_window(window) {
     connect(m_watch, &PaymentAlertsWatch::alertsChanged, this, [this] { _changeState([] {}); });
     m_amountField->setObjectName(QStringLiteral("monto"));

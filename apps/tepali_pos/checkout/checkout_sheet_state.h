@@ -123,6 +123,8 @@ private:
     QWidget* _buildReceivedGroup();
     /// Hands the parts' requests to the edits.
     void _connectParts();
+    /// Lets the place of the method's own controls keep the most room it took.
+    void _keepMethodRoom();
     /// The notices, the payment section and its fields, in both layouts.
     void _addPaymentBody(QVBoxLayout* body);
 
@@ -147,6 +149,9 @@ private:
     bool m_showOtherAlerts = false;
     bool m_busy = false;
     bool m_wide;
+    /// From a tablet's width up the sheet keeps the room of what comes and goes (the method's own
+    /// controls, the customer's place); a phone spares none, and its parts close up instead.
+    bool m_keepsRoom;
     QSize m_window;
 
     bool m_started = false;

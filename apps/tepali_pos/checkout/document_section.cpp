@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/customer_box.h"
@@ -17,8 +18,9 @@
 
 namespace tepali {
 
-DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* parent)
+DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, bool keepsPlace, QWidget* parent)
     : QWidget(parent)
+    , m_customerPlace(new QWidget)
     , m_addRow(new QWidget)
     , m_add(addCustomerButton(false, QStringLiteral("agregar-cliente"), [this] { Q_EMIT customerAsked(); }))
     , m_requirement(tepali::label(QString(), TextRole::labelMedium, Tone::muted))
@@ -45,31 +47,39 @@ DocumentSection::DocumentSection(const QList<SaleDocumentKind>& kinds, QWidget* 
         chips->add(chip);
     }
     layout->addWidget(chips);
-    // The add row, the chosen customer or nothing, in turn, in a place as high as what it shows: a
-    // kind that asks for a customer brings its row in as an addition, pushing down what follows,
-    // rather than leave a band of nothing on a phone while a sale note is chosen.
-    auto* customerPlace = new QWidget;
-    m_customerPlace = new QVBoxLayout(customerPlace);
-    m_customerPlace->setContentsMargins(0, 0, 0, 0);
-    m_customerPlace->setSpacing(0);
     auto* row = new QHBoxLayout(m_addRow);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_add);
     m_requirement->setObjectName(QStringLiteral("cliente-requisito"));
     m_requirement->setWordWrap(true);
     row->addWidget(m_requirement, 1);
-    m_addRow->hide();
-    m_customerPlace->addWidget(m_addRow);
     m_customer->setObjectName(QStringLiteral("cliente-elegido"));
     connect(m_customer, &CustomerBox::editAsked, this, &DocumentSection::customerAsked);
     connect(m_customer, &CustomerBox::removeAsked, this, &DocumentSection::customerRemoved);
-    m_customer->hide();
-    m_customerPlace->addWidget(m_customer);
-    layout->addWidget(customerPlace);
+    if (keepsPlace) {
+        // The add row, the chosen customer or nothing, in turn, in a place as high as the highest
+        // of them: what lies under the section stays put when the cashier changes the kind or the
+        // customer.
+        m_keptPlace = new QStackedLayout(m_customerPlace);
+        m_keptPlace->addWidget(new QWidget);
+        m_keptPlace->addWidget(m_addRow);
+        m_keptPlace->addWidget(m_customer);
+    } else {
+        // A phone spares no room: a kind that asks for a customer brings its row in as an addition,
+        // pushing down what follows, rather than leave a band of nothing while a sale note is chosen.
+        auto* place = new QVBoxLayout(m_customerPlace);
+        place->setContentsMargins(0, 0, 0, 0);
+        place->setSpacing(0);
+        m_addRow->hide();
+        place->addWidget(m_addRow);
+        m_customer->hide();
+        place->addWidget(m_customer);
+    }
+    layout->addWidget(m_customerPlace);
 }
 
 QWidget* DocumentSection::customerPlace() const {
-    return m_customerPlace->parentWidget();
+    return m_customerPlace;
 }
 
 void DocumentSection::showDraft(const PaymentDraft& draft) {
@@ -100,12 +110,18 @@ void DocumentSection::showDraft(const PaymentDraft& draft) {
         if (QWidget* focused = QApplication::focusWidget(); focused && part->isAncestorOf(focused)) {
             focused->clearFocus();
         }
-        part->hide();
+        if (!m_keptPlace) {
+            part->hide();
+        }
+    }
+    if (m_keptPlace) {
+        m_keptPlace->setCurrentWidget(shown ? shown : m_keptPlace->widget(0));
+        return;
     }
     if (shown) {
         shown->show();
     }
-    customerPlace()->setVisible(shown != nullptr);
+    m_customerPlace->setVisible(shown != nullptr);
 }
 
 } // namespace tepali

@@ -56,6 +56,7 @@
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_ui/input/focus_in_view.h"
 #include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/nav/app_shell.h"
@@ -84,9 +85,16 @@ struct SweepInput {
     /// rows a search hides): they and what lies after them may move. A key that ends in "*" names
     /// the first shown control whose key starts so (one whose id the demonstration makes anew).
     QStringList adds = {};
+    /// Keys as `adds` that may move only on a phone, narrower than the shell's tablet width, where
+    /// no room is kept empty for what comes and goes: from that width up the room is kept, and
+    /// they stay where they are.
+    QStringList addsOnPhones = {};
     /// The key of the control the answer to the input names (the control a refusal asks for), which
     /// must then be in view.
     const char* names = nullptr;
+    /// The key of the field the input brings, which must then hold the focus, whole in view: what
+    /// the person types next goes there.
+    const char* focuses = nullptr;
 };
 
 /// A screen, how a person reaches it from the signed-in home, and the first inputs made there.
@@ -400,7 +408,8 @@ protected:
     /// The keys of the controls `input` adds or takes away, as shown before it.
     QStringList addedBy(const SweepInput& input) const {
         QStringList keys;
-        for (const QString& key : input.adds) {
+        const bool phone = sweptSize().width() < TepaliAppShell::kTabletWidth;
+        for (const QString& key : phone ? input.adds + input.addsOnPhones : input.adds) {
             keys.append(key.endsWith(u'*') ? shownKeyStarting(key.chopped(1)) : key);
         }
         return keys;
@@ -466,6 +475,24 @@ protected:
         return faults;
     }
 
+    /// What is wrong when the field `key` (or the field inside the control `key`) does not hold the
+    /// focus whole in view.
+    QStringList focusFaults(const QString& key) const {
+        const QWidget& control = driver.child(key);
+        const QWidget* focused = QApplication::focusWidget();
+        if (!focused || (focused != &control && !control.isAncestorOf(focused))) {
+            const QString holder = !focused ? QStringLiteral("nothing")
+                                   : focused->objectName().isEmpty()
+                                       ? QString::fromLatin1(focused->metaObject()->className())
+                                       : focused->objectName();
+            return {QStringLiteral("«%1» does not hold the focus: %2 does").arg(key, holder)};
+        }
+        if (!isWholeInView(focused)) {
+            return {QStringLiteral("«%1» holds the focus out of view").arg(key)};
+        }
+        return {};
+    }
+
     /// Skips the case with the known faults it met, once every check passed or was known.
     void endCase() {
         if (!known.isEmpty()) {
@@ -498,6 +525,19 @@ SweepInput tapping(const char* name, const char* key, QStringList adds = {}) {
             .adds = std::move(adds)};
 }
 
+/// `input` whose allowance holds only on a phone (see `SweepInput::addsOnPhones`).
+SweepInput onPhones(SweepInput input) {
+    input.addsOnPhones = std::move(input.adds);
+    input.adds = {};
+    return input;
+}
+
+/// `input`, which brings the field `key` into view with the focus.
+SweepInput focusing(SweepInput input, const char* key) {
+    input.focuses = key;
+    return input;
+}
+
 SweepInput typing(const char* name, const char* key, const char* text) {
     return {.name = name,
             .act = [key, text](SweepTest& t) { t.type(QString::fromLatin1(key), QString::fromUtf8(text)); },
@@ -523,6 +563,18 @@ SweepInput tappingFirst(const char* name, const char* prefix, QStringList adds =
             .adds = std::move(adds)};
 }
 
+/// A tap on a payment method: on a phone the received cash or the other method's note or Yape
+/// section comes or goes with it, moving what follows.
+SweepInput changingMethod(const char* name, const char* key) {
+    return onPhones(tapping(name, key, {QStringLiteral("recibido"), QStringLiteral("otro-metodo")}));
+}
+
+/// A tap on a document kind: on a phone the customer's row comes or goes with it, moving what
+/// follows.
+SweepInput changingDocument(const char* name, const char* key) {
+    return onPhones(tapping(name, key, {QStringLiteral("agregar-cliente")}));
+}
+
 const SweepInput kRaiseDishesToTwo{
     .name = "cantidad-2", .act = [](SweepTest& t) {
         QToolButton* plus = t.driver.find<QuantityStepper>(QStringLiteral("cantidad-producto")).plus();
@@ -544,8 +596,8 @@ std::vector<SweepInput> naming(const char* field, const char* refused, const cha
 const std::vector<SweepInput> kCashMovementInputs = {
     tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
     refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
-    // The field for another reason comes in under the chips, pushing down what follows.
-    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+    // On a phone the field for another reason comes in under the chips, pushing down what follows.
+    onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
     refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"), typing("letra", "campo-motivo", "x"),
     tapping("registrar", "confirmar-monto")};
 
@@ -564,7 +616,7 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {{.name = "producto",
                      .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
                      .reaches = "producto-p-leche",
-                     .adds = {QStringLiteral("pestana-carta")}},
+                     .addsOnPhones = {QStringLiteral("pestana-carta")}},
                     {.name = "cantidad-2",
                      .act = [](SweepTest& t) { t.addProduct(QStringLiteral("p-leche")); },
                      .reaches = "producto-p-leche"},
@@ -606,23 +658,34 @@ const std::vector<SweepScreen>& sweptScreens() {
                     kRaiseDishesToTwo, tapping("distinto", "modo-distinto")}},
         {.name = "cobro",
          .open = [](SweepTest& t) { t.startCharge(); },
-         // The received cash goes with the cash and comes back with it, and the customer's row with a
-         // boleta or a factura: what lies after them follows.
-         .inputs = {tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")}),
+         // On a phone the received cash goes with the cash and comes back with it, and the customer's
+         // row with a boleta or a factura: what lies after them follows.
+         .inputs = {onPhones(tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")})),
                     tapping("imprimir", "imprimir-recibo"),
-                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
-                    tapping("efectivo", "metodo-efectivo", {QStringLiteral("recibido")}),
+                    onPhones(tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")})),
+                    onPhones(tapping("efectivo", "metodo-efectivo", {QStringLiteral("recibido")})),
                     tapping("rapido", "rapido-100.00"), typing("digito", "recibido", "2"),
-                    tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")}),
+                    onPhones(tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")})),
                     tapping("factura-rechazada", "cobrar")}},
+        {.name = "cobro-metodos",
+         .open = [](SweepTest& t) { t.startCharge(); },
+         // Every method and every document in turn: from the tablet width up the method's room stays
+         // at its largest and the customer's place is kept, so that nothing moves.
+         .inputs = {changingMethod("yape", "metodo-yape"), changingMethod("plin", "metodo-plin"),
+                    changingMethod("tarjeta", "metodo-tarjeta"),
+                    changingMethod("transferencia", "metodo-transferencia"),
+                    changingMethod("efectivo", "metodo-efectivo"),
+                    changingDocument("boleta", "comprobante-boleta"),
+                    changingDocument("factura", "comprobante-factura"),
+                    changingDocument("nota-venta", "comprobante-nota_venta")}},
         {.name = "cobro-teclado",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")}),
+         .inputs = {onPhones(tapping("boleta", "comprobante-boleta", {QStringLiteral("agregar-cliente")})),
                     pressing("uno", Qt::Key_1), pressing("cero", Qt::Key_0),
                     pressing("otro-cero", Qt::Key_0)}},
         {.name = "factura-sin-cliente",
          .open = [](SweepTest& t) { t.startCharge(); },
-         .inputs = {tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")}),
+         .inputs = {onPhones(tapping("factura", "comprobante-factura", {QStringLiteral("agregar-cliente")})),
                     refusing("factura-rechazada", "cobrar", "agregar-cliente")}},
         {.name = "cobro-dos-metodos",
          .open =
@@ -630,7 +693,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.startCharge(2);
                  t.tap(QStringLiteral("comprobante-boleta"));
              },
-         .inputs = {tapping("dos-metodos", "pagar-dos-metodos", {QStringLiteral("monto")}),
+         .inputs = {focusing(tapping("dos-metodos", "pagar-dos-metodos", {QStringLiteral("monto")}), "monto"),
                     {.name = "monto",
                      .act =
                          [](SweepTest& t) {
@@ -641,7 +704,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                      // The quick amounts follow the amount typed.
                      .adds = {QStringLiteral("rapido-*")}},
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
-                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")})}},
+                    onPhones(tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}))}},
         {.name = "cobro-dividido",
          .open =
              [](SweepTest& t) {
@@ -650,19 +713,20 @@ const std::vector<SweepScreen>& sweptScreens() {
              },
          .inputs = {tapping("dividir", "dividir-cuenta", {QStringLiteral("dividir-sin")}),
                     tapping("mas-partes", "mas-partes"),
-                    tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}),
+                    onPhones(tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")})),
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
                     tapping("segundo-pago", "cobrar", {QStringLiteral("quitar-pago-2")})}},
         {.name = "por-productos",
          .open = [](SweepTest& t) { t.splitByProducts(); },
-         // A line ticked gives the part an amount, and the quick amounts come under the received cash.
-         .inputs = {tappingFirst("linea", "parte-linea-", {QStringLiteral("montos-rapidos")}),
+         // A line ticked gives the part an amount, and on a phone the quick amounts come under the
+         // received cash.
+         .inputs = {onPhones(tappingFirst("linea", "parte-linea-", {QStringLiteral("montos-rapidos")})),
                     tapping("primer-pago", "cobrar",
                             {QStringLiteral("parte-linea-*"), QStringLiteral("quitar-pago-1")})}},
         {.name = "descuento",
          .open = [](SweepTest& t) { t.openDiscounts(); },
          // On a phone the discount's lines come into the sheet's header, pushing down what follows.
-         .inputs = {tappingFirst("elegir", "descuento-", {QStringLiteral("lineas-descuento")})}},
+         .inputs = {onPhones(tappingFirst("elegir", "descuento-", {QStringLiteral("lineas-descuento")}))}},
         {.name = "descuento-esc",
          .open = [](SweepTest& t) { t.openDiscounts(); },
          .inputs = {pressing("esc", Qt::Key_Escape)}},
@@ -684,7 +748,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                     refusing("usar-sin-razon-social", "cliente-usar", "cliente-nombre"),
                     typing("razon-social", "cliente-nombre", "Tepali SAC"),
                     typing("direccion", "cliente-direccion", "Av. Jose Larco 1232, Miraflores"),
-                    tapping("usar", "cliente-usar", {QStringLiteral("agregar-cliente")})}},
+                    onPhones(tapping("usar", "cliente-usar", {QStringLiteral("agregar-cliente")}))}},
         {.name = "cliente-cancelar",
          .open =
              [](SweepTest& t) {
@@ -726,7 +790,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("elegir-mesa"));
              },
          // Saved, the ticket leaves the screen with its bar, and the tabs go down into its room.
-         .inputs = {tapping("mesa", "mesa-t-1", {QStringLiteral("pestana-carta")})}},
+         .inputs = {onPhones(tapping("mesa", "mesa-t-1", {QStringLiteral("pestana-carta")}))}},
         {.name = "detalle-plato",
          .open =
              [](SweepTest& t) {
@@ -743,7 +807,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
-                    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+                    onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
                     tapping("otro-motivo-vacio", "confirmar-anulacion"),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
@@ -860,7 +924,7 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
          .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-1"),
-                    tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")}),
+                    onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
         {.name = "impresoras",
@@ -967,7 +1031,7 @@ const std::vector<SweepScreen>& sweptScreens() {
         {.name = "cuentas-mesa",
          .open = [](SweepTest& t) { t.openTwoBills(); },
          // The bill opened brings the ticket's bar, and the tabs rise over it.
-         .inputs = {tapping("cuenta", "cuenta-b", {QStringLiteral("pestana-carta")})}},
+         .inputs = {onPhones(tapping("cuenta", "cuenta-b", {QStringLiteral("pestana-carta")}))}},
         {.name = "caja-cerrada",
          .open =
              [](SweepTest& t) {
@@ -1086,6 +1150,9 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
             opened.append(field);
         }
         judge(QStringLiteral("quieto:") + step, still.moved(opened));
+        if (input.focuses) {
+            judge(QStringLiteral("foco:") + step, focusFaults(QString::fromLatin1(input.focuses)));
+        }
         judgeLayer(step, named);
     }
     endCase();

@@ -14,6 +14,7 @@ OtherMethodSection::OtherMethodSection(bool wide, QWidget* parent)
     : QWidget(parent)
     , m_note(tepali::label(QString(), TextRole::labelLarge, Tone::muted))
     , m_yape(new YapeSection) {
+    setObjectName(QStringLiteral("otro-metodo"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, Space::s, 0, 0);
     layout->setSpacing(Space::s);
