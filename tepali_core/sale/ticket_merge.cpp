@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QHash>
 #include <QSet>
 
 #include "tepali_core/base/ids.h"
@@ -23,6 +24,23 @@ const TicketItem* mergeLineOf(const Ticket& ticket, const QString& lineId) {
 bool sameDish(const TicketItem& a, const TicketItem& b) {
     return a.productId() == b.productId() && a.name() == b.name() && a.unitPrice() == b.unitPrice() &&
            a.selections() == b.selections() && a.note() == b.note();
+}
+
+/// What `edited` asks beyond `settled`, a line `account` holds sent or voided, and beyond the lines the
+/// account settled since that carry edits of it (a raise sent as its own line, and a raise of that):
+/// each step leaves what is still asked to the next derived line. None when nothing more is asked or
+/// when `copy` holds the line that would carry it, its own line for that edit.
+std::optional<TicketItem> askedBeyondSettled(const Ticket& account, const TicketItem& settled,
+                                             const TicketItem& edited, const Ticket& copy) {
+    std::optional<TicketItem> beyond = editBeyondSent(settled, edited);
+    while (beyond && mergeLineOf(copy, beyond->id()) == nullptr) {
+        const TicketItem* next = mergeLineOf(account, beyond->id());
+        if (next == nullptr || next->status() == ItemStatus::pending) {
+            return beyond;
+        }
+        beyond = editBeyondSent(*next, *beyond);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -66,8 +84,8 @@ Ticket appliedToStored(const Ticket& stored, const Ticket& copy) {
             continue;
         }
         // A copy taken before the send may carry an edit of the line made since.
-        const std::optional<TicketItem> beyond = editBeyondSent(*mergeLineOf(stored, line.id()), line);
-        if (beyond && !settled.contains(beyond->id()) && mergeLineOf(copy, beyond->id()) == nullptr) {
+        const TicketItem* sent = mergeLineOf(stored, line.id());
+        if (const std::optional<TicketItem> beyond = askedBeyondSettled(stored, *sent, line, copy)) {
             fields.items.append(*beyond);
         }
     }
@@ -81,26 +99,43 @@ MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticke
         fields.customerName = now.customerName();
     }
     fields.items.clear();
+    // What the ticket under edit asks beyond each line the action left sent or voided, by that line's
+    // id; the line that carries it takes the place of a pending line the action brought with its id.
+    QHash<QString, TicketItem> beyondOf;
+    QSet<QString> carried;
+    for (const TicketItem& line : result.items()) {
+        const TicketItem* edited = mergeLineOf(now, line.id());
+        if (line.status() == ItemStatus::pending || edited == nullptr ||
+            edited->status() != ItemStatus::pending) {
+            continue;
+        }
+        if (const std::optional<TicketItem> beyond = askedBeyondSettled(result, line, *edited, now)) {
+            beyondOf.insert(line.id(), *beyond);
+            carried.insert(beyond->id());
+        }
+    }
     QList<TicketItem> unkept;
+    QList<TicketItem> apart;
     for (const TicketItem& line : result.items()) {
         const TicketItem* before = mergeLineOf(started, line.id());
         const TicketItem* edited = mergeLineOf(now, line.id());
         if (line.status() != ItemStatus::pending) {
             fields.items.append(line);
-            // A line the action sent that was edited meanwhile keeps what was sent as sent.
             const bool sentByAction = before != nullptr && before->status() == ItemStatus::pending;
-            const bool editedSince =
-                edited == nullptr || (edited->status() == ItemStatus::pending && *edited != *before);
-            if (!sentByAction || !editedSince) {
-                continue;
-            }
-            const std::optional<TicketItem> beyond = edited ? editBeyondSent(line, *edited) : std::nullopt;
-            if (!beyond) {
-                unkept.append(line);
-            } else if (mergeLineOf(result, beyond->id()) == nullptr &&
-                       mergeLineOf(now, beyond->id()) == nullptr) {
+            if (const auto beyond = beyondOf.constFind(line.id()); beyond != beyondOf.cend()) {
                 fields.items.append(*beyond);
+                if (!sameDish(line, *edited)) {
+                    apart.append(line);
+                }
+            } else if (sentByAction &&
+                       (edited == nullptr || (edited->status() == ItemStatus::pending && *edited != *before &&
+                                              !editBeyondSent(line, *edited)))) {
+                // Removed, or fewer of the dish, since the action sent it: only a void takes it back.
+                unkept.append(line);
             }
+            continue;
+        }
+        if (carried.contains(line.id())) {
             continue;
         }
         if (edited == nullptr) {
@@ -113,11 +148,16 @@ MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticke
         fields.items.append(before != nullptr && *edited == *before ? line : *edited);
     }
     for (const TicketItem& line : now.items()) {
-        if (mergeLineOf(result, line.id()) == nullptr && mergeLineOf(started, line.id()) == nullptr) {
+        if (mergeLineOf(result, line.id()) != nullptr) {
+            continue;
+        }
+        // A line the action dropped stays dropped, unless it was edited since.
+        const TicketItem* before = mergeLineOf(started, line.id());
+        if (before == nullptr || (line.status() == ItemStatus::pending && line != *before)) {
             fields.items.append(line);
         }
     }
-    return {Ticket(std::move(fields)), unkept};
+    return {Ticket(std::move(fields)), unkept, apart};
 }
 
 } // namespace tepali

@@ -22,7 +22,8 @@ std::optional<TicketItem> editBeyondSent(const TicketItem& settled, const Ticket
 /// is decided by `stored`, whatever the copy says. The answer keeps the stored account's sent and
 /// voided lines, number, opening, status, service mode and tables (those change only through a move);
 /// it takes the copy's pending lines that the account has not sent, in the copy's order, what the copy
-/// edited on a line the account sent since (`editBeyondSent`), and the copy's customer name.
+/// edited on a line the account sent since (`editBeyondSent`, less what the account sent since as
+/// lines of their own), and the copy's customer name. Any two tickets give an answer.
 Ticket appliedToStored(const Ticket& stored, const Ticket& copy);
 
 /// The ticket under edit once an action on it ended, merged three ways.
@@ -31,14 +32,18 @@ struct MergedEdits {
     /// The lines edited since the action started that the action had sent as they were: fewer of a dish
     /// or a line removed, which only a void can take back.
     QList<TicketItem> unkept;
+    /// The sent or voided lines whose dish was changed on the ticket under edit (other options, a note,
+    /// a price): the changed dish stays pending as a line of its own, beside the one the kitchen has.
+    QList<TicketItem> apart;
 };
 
 /// The three-way merge of the ticket under edit once an action on it ended: `result` is what the action
 /// made of `started`, the copy it began from, and `now` the ticket under edit as it is. What was edited
 /// on `now` since the action started stays: lines added, lines removed or changed while still pending,
-/// what was asked beyond a line the action sent (`editBeyondSent`), the name. The rest is the action's:
-/// its sent and voided lines above all, since what reached the kitchen can no longer be edited away,
-/// and its mode and tables, those of the stored account.
+/// what was asked beyond a line the action left sent or voided (`editBeyondSent`), the name. The rest is
+/// the action's: its sent and voided lines above all, since what reached the kitchen can no longer be
+/// edited away, and its mode and tables, those of the stored account. Any three tickets give an
+/// answer: a line may be missing from any of them.
 MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticket& now);
 
 } // namespace tepali

@@ -1,5 +1,10 @@
 #include "tepali_core/sale/ticket_merge.h"
 
+#include <algorithm>
+#include <functional>
+
+#include <QHash>
+
 #include <gtest/gtest.h>
 
 namespace tepali {
@@ -208,6 +213,222 @@ TEST(TicketMergeTest, TheTicketUnderEditFollowsTheActionAndKeepsTheEditsMadeSinc
         EXPECT_EQ(merged.orderNumber(), c.expected.number);
         EXPECT_EQ(merged.customerName(), c.expected.name);
     }
+}
+
+/// A line of the dish "l", or of the line that carries an edit of it made after it was sent, in one
+/// state: pending, sent or voided, one to three of it, with a note (another dish) or without.
+struct MergeLineState {
+    ItemStatus status;
+    int quantity;
+    bool noted;
+};
+
+/// Every state of one line: missing, then each status and quantity, and pending with a note when
+/// `notes`.
+QList<std::optional<MergeLineState>> mergeLineStates(bool notes) {
+    QList<std::optional<MergeLineState>> states{std::nullopt};
+    for (const ItemStatus status : {ItemStatus::pending, ItemStatus::sent, ItemStatus::voided}) {
+        for (int quantity = 1; quantity <= 3; ++quantity) {
+            states.append(MergeLineState{status, quantity, false});
+            if (notes && status == ItemStatus::pending) {
+                states.append(MergeLineState{status, quantity, true});
+            }
+        }
+    }
+    return states;
+}
+
+/// Every ticket whose dish line "l" and whose line that carries an edit of it are each in one of the
+/// states of `mergeLineStates`.
+QList<Ticket> mergeFamilyTickets(bool notes) {
+    const QList<std::optional<MergeLineState>> states = mergeLineStates(notes);
+    const QString ids[] = {QStringLiteral("l"), editLineId(QStringLiteral("l"))};
+    QList<Ticket> tickets;
+    for (const std::optional<MergeLineState>& dish : states) {
+        for (const std::optional<MergeLineState>& edit : states) {
+            QList<TicketItem> lines;
+            const std::optional<MergeLineState> both[] = {dish, edit};
+            for (int at = 0; at < 2; ++at) {
+                if (const std::optional<MergeLineState>& state = both[at]) {
+                    lines.append(TicketItem({.id = ids[at],
+                                             .productId = QStringLiteral("p-l"),
+                                             .name = QStringLiteral("l"),
+                                             .unitPrice = Money(1000),
+                                             .quantity = state->quantity,
+                                             .note = state->noted ? std::optional(kMergeNote) : std::nullopt,
+                                             .status = state->status,
+                                             .sentAt = state->status == ItemStatus::pending
+                                                           ? std::nullopt
+                                                           : std::optional(mergeNoon)}));
+                }
+            }
+            tickets.append(Ticket({.id = QStringLiteral("t1"),
+                                   .items = lines,
+                                   .tableIds = {QStringLiteral("m1")},
+                                   .orderNumber = QStringLiteral("A-1")}));
+        }
+    }
+    return tickets;
+}
+
+const TicketItem* mergeFind(const Ticket& ticket, const QString& id) {
+    const auto found = std::find_if(ticket.items().cbegin(), ticket.items().cend(),
+                                    [&id](const TicketItem& line) { return line.id() == id; });
+    return found == ticket.items().cend() ? nullptr : &*found;
+}
+
+bool mergeSettled(const TicketItem* line) {
+    return line != nullptr && line->status() != ItemStatus::pending;
+}
+
+/// What `asked`, a pending line of a copy, asks beyond what `account` settled of its dish on the line
+/// itself and on the lines that carry later edits of it; none when the copy holds the line that would
+/// carry the rest, which asks for itself. The key is whether the dish has a note.
+std::optional<std::pair<bool, int>> mergeAskedBeyond(const Ticket& account, const TicketItem& asked,
+                                                     const Ticket& copy) {
+    int rest = asked.quantity();
+    QString id = asked.id();
+    for (const TicketItem* settled = mergeFind(account, id); mergeSettled(settled);
+         settled = mergeFind(account, id)) {
+        if (settled->note() == asked.note()) {
+            rest -= settled->quantity();
+        }
+        id = editLineId(id);
+        if (rest <= 0 || mergeFind(copy, id) != nullptr) {
+            return std::nullopt;
+        }
+    }
+    return std::pair(asked.note().has_value(), rest);
+}
+
+/// The pending quantity of each dish of `ticket`, with a note or without.
+QHash<bool, int> mergePendingByDish(const Ticket& ticket) {
+    QHash<bool, int> pending;
+    for (const TicketItem& line : ticket.pendingItems()) {
+        pending[line.note().has_value()] += line.quantity();
+    }
+    return pending;
+}
+
+/// What holds whatever the tickets: `merged` names no line twice, keeps every line `settled` holds
+/// sent or voided as it is and brings none of them back pending, and holds pending, once, each dish
+/// in the quantity `expected` asks.
+QStringList mergeFaults(const Ticket& merged, const Ticket& settled, const QHash<bool, int>& expected) {
+    QStringList faults;
+    QSet<QString> ids;
+    for (const TicketItem& line : merged.items()) {
+        if (ids.contains(line.id())) {
+            faults.append(QStringLiteral("a line twice"));
+        }
+        ids.insert(line.id());
+    }
+    for (const TicketItem& line : settled.items()) {
+        const TicketItem* kept = mergeFind(merged, line.id());
+        if (line.status() != ItemStatus::pending && (kept == nullptr || *kept != line)) {
+            faults.append(kept != nullptr && kept->status() == ItemStatus::pending
+                              ? QStringLiteral("a sent line back pending")
+                              : QStringLiteral("a sent line not kept as it was"));
+        }
+    }
+    QHash<bool, int> pending = mergePendingByDish(merged);
+    pending.removeIf([](const auto& entry) { return entry.value() == 0; });
+    QHash<bool, int> asked = expected;
+    asked.removeIf([](const auto& entry) { return entry.value() == 0; });
+    if (pending != asked) {
+        faults.append(QStringLiteral("pending %1 and %2 with a note, asked %3 and %4")
+                          .arg(pending.value(false))
+                          .arg(pending.value(true))
+                          .arg(asked.value(false))
+                          .arg(asked.value(true)));
+    }
+    return faults;
+}
+
+/// Runs `check` over every combination and reports the first few that fail, with what they printed.
+void expectNoMergeFaults(qsizetype combinations, const std::function<QString(qsizetype)>& check) {
+    int failed = 0;
+    for (qsizetype at = 0; at < combinations; ++at) {
+        const QString fault = check(at);
+        if (!fault.isEmpty() && ++failed <= 5) {
+            ADD_FAILURE() << fault.toStdString();
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << combinations << " combinations";
+}
+
+// A copy may reach its account in any state: taken before sends and voids, holding a raise of a dish
+// the account sent since or another dish in its place. Whatever the two hold, the account's sent
+// lines stand and what the copy asks beyond them is pending once.
+TEST(TicketMergeTest, ACopyAppliedToTheStoredAccountAsksOnceForWhatWasNotSentWhateverTheyHold) {
+    const QList<Ticket> stored = mergeFamilyTickets(false);
+    const QList<Ticket> copies = mergeFamilyTickets(true);
+    expectNoMergeFaults(stored.size() * copies.size(), [&](qsizetype at) {
+        const Ticket& account = stored.at(at / copies.size());
+        const Ticket& copy = copies.at(at % copies.size());
+        QHash<bool, int> expected;
+        for (const TicketItem& line : copy.pendingItems()) {
+            if (const auto asked = mergeAskedBeyond(account, line, copy)) {
+                expected[asked->first] += asked->second;
+            }
+        }
+        const QStringList faults = mergeFaults(appliedToStored(account, copy), account, expected);
+        return faults.isEmpty() ? QString()
+                                : QStringLiteral("stored %1, copy %2: %3")
+                                      .arg(mergeWrittenOf(account.items()).join(QStringLiteral(", ")),
+                                           mergeWrittenOf(copy.items()).join(QStringLiteral(", ")),
+                                           faults.join(QStringLiteral("; ")));
+    });
+}
+
+// The ticket under edit may be in any state when an action ends: edited since the action started,
+// merged already with an earlier action's end, or holding the line that carries a raise the action
+// itself sends. Whatever the three hold, the action's sent lines stand and what the ticket under edit
+// asks beyond them is pending once.
+TEST(TicketMergeTest, TheTicketUnderEditKeepsOnceWhatItAsksBeyondTheActionWhateverTheThreeHold) {
+    const QList<Ticket> actions = mergeFamilyTickets(false);
+    const QList<Ticket> underEdit = mergeFamilyTickets(true);
+    const qsizetype perStart = actions.size() * underEdit.size();
+    expectNoMergeFaults(actions.size() * perStart, [&](qsizetype at) {
+        const Ticket& started = actions.at(at / perStart);
+        const Ticket& result = actions.at(at % perStart / underEdit.size());
+        const Ticket& now = underEdit.at(at % underEdit.size());
+        QHash<bool, int> expected;
+        QSet<QString> carried;
+        for (const TicketItem& line : now.pendingItems()) {
+            const TicketItem* done = mergeFind(result, line.id());
+            const TicketItem* before = mergeFind(started, line.id());
+            if (mergeSettled(done)) {
+                if (const auto asked = mergeAskedBeyond(result, line, now)) {
+                    expected[asked->first] += asked->second;
+                    carried.insert(editLineId(line.id()));
+                }
+            } else if (done != nullptr) {
+                // Still pending on the action's side: the action's line unless edited since.
+                const TicketItem& kept = before != nullptr && *before == line ? *done : line;
+                expected[kept.note().has_value()] += kept.quantity();
+            } else if (before == nullptr || *before != line) {
+                expected[line.note().has_value()] += line.quantity();
+            }
+        }
+        for (const TicketItem& line : result.pendingItems()) {
+            const TicketItem* edited = mergeFind(now, line.id());
+            const TicketItem* before = mergeFind(started, line.id());
+            const bool keptAsIs = edited == nullptr ? before == nullptr
+                                                    : edited->status() != ItemStatus::pending &&
+                                                          before != nullptr && *before == *edited;
+            if (keptAsIs && !carried.contains(line.id())) {
+                expected[line.note().has_value()] += line.quantity();
+            }
+        }
+        const MergedEdits merged = mergedEdits(started, result, now);
+        const QStringList faults = mergeFaults(merged.ticket, result, expected);
+        return faults.isEmpty() ? QString()
+                                : QStringLiteral("started %1, result %2, now %3: %4")
+                                      .arg(mergeWrittenOf(started.items()).join(QStringLiteral(", ")),
+                                           mergeWrittenOf(result.items()).join(QStringLiteral(", ")),
+                                           mergeWrittenOf(now.items()).join(QStringLiteral(", ")),
+                                           faults.join(QStringLiteral("; ")));
+    });
 }
 
 } // namespace

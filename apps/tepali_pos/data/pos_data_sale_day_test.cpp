@@ -109,7 +109,7 @@ TEST(SaleDayTest, TheDaysRoad) {
     const auto again = awaitError<PosActionException>(model.charge(
         {.ticket = away, .payments = {cardOf(3000)}, .kind = SaleDocumentKind::saleNote, .worker = marta()}));
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->message(), QStringLiteral("Este ticket ya se cobró"));
+    EXPECT_EQ(again->message(), QStringLiteral("La cuenta A-2 ya se cobró"));
 
     clock->set(limaAt(22));
     const CashSession closed = awaitTask(model.cash().closeCash(Money(15200), std::nullopt, marta()));

@@ -126,7 +126,7 @@ QCoro::Task<ClosedSale> SaleClose::run(ChargeRequest request) {
 
     m_kitchen.afterKitchenSend(order);
     m_cash.recordSale(closed.session, number, closed.sale);
-    m_tickets.removeCharged(ticket.id());
+    m_tickets.removeCharged(charged);
     m_workingSetChanged();
     m_printers.openDrawerAfterSale(closed.sale);
     m_deliveries.deliveryCharged(ticket.id(), closed.sale, worker);

@@ -22,11 +22,11 @@ void SnapshotTakeover::takeOver(std::optional<CashSession> session, std::optiona
                                 const QList<KitchenOrder>& kitchenOrders) {
     m_kitchen.rememberKitchen(kitchenOrders);
     m_cash.takeOverSnapshot(std::move(session), std::move(lastReceipt), std::move(sales));
-    QSet<QString> chargedIds;
+    QList<Ticket> charged;
     for (const ClosedSale& sale : m_cash.sales()) {
-        chargedIds.insert(sale.ticket().id());
+        charged.append(sale.ticket());
     }
-    m_tickets.takeOverSnapshot(std::move(openTickets), chargedIds);
+    m_tickets.takeOverSnapshot(std::move(openTickets), charged);
     m_workingSetChanged();
 }
 

@@ -55,12 +55,21 @@ QString statusOf(HeldActionDay& day) {
     return voided ? QStringLiteral("anulada") : QStringLiteral("cerrada");
 }
 
-void charge(HeldActionDay& day) {
-    day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+/// Charges the ticket under edit from the panel's action `key`.
+void chargeFrom(HeldActionDay& day, const QString& key) {
+    day.on.tap(day.on.waitShown(key));
     ASSERT_TRUE(
         test::WidgetDriver::waitUntil([&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
     // The sheet's "cobrar" lies over the panel's: the driver taps the one on top.
     day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+}
+
+void charge(HeldActionDay& day) {
+    chargeFrom(day, QStringLiteral("cobrar"));
+}
+
+void chargeTakeAway(HeldActionDay& day) {
+    chargeFrom(day, QStringLiteral("continuar-con-el-pago"));
 }
 
 void raise(HeldActionDay& day, const QString& lineId) {
@@ -90,7 +99,7 @@ TEST_F(PosFlowLaterActionsTest, AnActionWorksOnTheAccountAsItIsWhenItsTurnComes)
         /// Whether the ticket under edit is another than Mesa 1's account.
         bool newTicket;
         QStringList tables;
-        /// What the window told of the second action, when it was refused.
+        /// What the window told of the second action, when it was refused or kept apart.
         QString refusal;
     } cases[] = {
         {"charge, add a dish and save",
@@ -168,7 +177,7 @@ TEST_F(PosFlowLaterActionsTest, AnActionWorksOnTheAccountAsItIsWhenItsTurnComes)
          {"p-chicha sent", "p-limonada sent", "p-lomo sent", "p-lomo pending"},
          false,
          {"t-1"},
-         ""},
+         "«Lomo saltado» ya se envió a cocina: el cambio queda como otro plato"},
         {"move, one more of a pending dish",
          HeldAction::move,
          {"p-leche"},
@@ -185,10 +194,7 @@ TEST_F(PosFlowLaterActionsTest, AnActionWorksOnTheAccountAsItIsWhenItsTurnComes)
          {},
          [](HeldActionDay& day) {
              day.on.tap(QStringLiteral("modalidad-takeAway"));
-             day.on.tap(QStringLiteral("continuar-con-el-pago"));
-             ASSERT_TRUE(test::WidgetDriver::waitUntil(
-                 [&] { return day.host.findChild<AdaptiveSheet*>() != nullptr; }));
-             day.on.tap(day.on.waitShown(QStringLiteral("cobrar")));
+             chargeTakeAway(day);
          },
          sentAsMesa1,
          0,
@@ -197,6 +203,46 @@ TEST_F(PosFlowLaterActionsTest, AnActionWorksOnTheAccountAsItIsWhenItsTurnComes)
          false,
          {"t-1"},
          "No se cambia la modalidad de un pedido ya enviado a cocina"},
+        {"a take-away charged before any save, seated at a free table and saved",
+         HeldAction::chargeTakeAway,
+         {},
+         [](HeldActionDay& day) {
+             day.on.tap(QStringLiteral("boton-mesas"));
+             day.on.tap(day.on.waitShown(QStringLiteral("mesa-t-2")));
+             day.on.tap(day.on.waitShown(QStringLiteral("guardar-en-mesa")));
+         },
+         sentAsMesa1,
+         1,
+         "cobrada",
+         {},
+         false,
+         {},
+         "La cuenta A-1 ya se cobró"},
+        {"a take-away charged before any save, charged again",
+         HeldAction::chargeTakeAway,
+         {},
+         chargeTakeAway,
+         sentAsMesa1,
+         1,
+         "cobrada",
+         {},
+         false,
+         {},
+         "La cuenta A-1 ya se cobró"},
+        {"save, one more of the dish being sent and save",
+         HeldAction::save,
+         {"p-leche"},
+         [](HeldActionDay& day) {
+             raise(day, QStringLiteral("l-3"));
+             day.on.tap(QStringLiteral("guardar-en-mesa"));
+         },
+         {"Chicha morada 1 L x1", "Limonada frozen x1", "Leche de tigre x1", "Leche de tigre x1"},
+         0,
+         "abierta",
+         {},
+         false,
+         {},
+         ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -83,6 +83,9 @@ void PosTickets::_afterTicketAction(const Ticket& started, std::optional<Ticket>
             if (!merged.unkept.isEmpty()) {
                 notice = merged.unkept.constFirst().name() +
                          QStringLiteral(" ya se envió a cocina: no se guardaron los cambios");
+            } else if (!merged.apart.isEmpty()) {
+                notice = QStringLiteral("«") + merged.apart.constFirst().name() +
+                         QStringLiteral("» ya se envió a cocina: el cambio queda como otro plato");
             } else if (placeEdited && underEdit->mode() != result.mode()) {
                 notice = kModeKeptRefusal;
             } else if (placeEdited && underEdit->tableIds() != result.tableIds()) {
@@ -164,7 +167,7 @@ void PosTickets::refuseClosed(const QString& ticketId) const {
         return;
     }
     const auto& [status, number] = *closed;
-    const QString account = number ? QStringLiteral("La cuenta ") + *number : QStringLiteral("Esta cuenta");
+    const QString account = number ? QStringLiteral("La cuenta ") + *number : QStringLiteral("Este ticket");
     throw PosActionException(account + (status == TicketStatus::paid ? QStringLiteral(" ya se cobró")
                                                                      : QStringLiteral(" ya se anuló")));
 }
@@ -180,25 +183,29 @@ void PosTickets::_closeAccount(const Ticket& account, TicketStatus status) {
     m_openTickets.remove(account.id());
 }
 
-void PosTickets::takeOverSnapshot(QList<Ticket> openTickets, const QSet<QString>& chargedIds) {
+void PosTickets::takeOverSnapshot(QList<Ticket> openTickets, const QList<Ticket>& charged) {
     QSet<QString> stillOpen;
     for (const Ticket& ticket : openTickets) {
         stillOpen.insert(ticket.id());
     }
-    for (const Ticket& ticket : m_openTickets.list()) {
+    QSet<QString> chargedIds;
+    for (const Ticket& ticket : charged) {
+        chargedIds.insert(ticket.id());
+        // A ticket charged before it was ever saved, here or on another device, was never open here.
         if (!stillOpen.contains(ticket.id())) {
-            m_closedAccounts.insert(
-                ticket.id(), {chargedIds.contains(ticket.id()) ? TicketStatus::paid : TicketStatus::voided,
-                              ticket.orderNumber()});
+            m_closedAccounts.insert(ticket.id(), {TicketStatus::paid, ticket.orderNumber()});
+        }
+    }
+    for (const Ticket& ticket : m_openTickets.list()) {
+        if (!stillOpen.contains(ticket.id()) && !chargedIds.contains(ticket.id())) {
+            m_closedAccounts.insert(ticket.id(), {TicketStatus::voided, ticket.orderNumber()});
         }
     }
     m_openTickets.assign(std::move(openTickets));
 }
 
-void PosTickets::removeCharged(const QString& ticketId) {
-    if (const Ticket* open = m_openTickets.find(ticketId)) {
-        _closeAccount(*open, TicketStatus::paid);
-    }
+void PosTickets::removeCharged(const Ticket& charged) {
+    _closeAccount(charged, TicketStatus::paid);
 }
 
 OrderNumber PosTickets::takeOrderNumber(const QDateTime& now) {

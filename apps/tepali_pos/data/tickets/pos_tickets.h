@@ -108,9 +108,10 @@ public:
     /// account closed since (`refuseClosed`), and, for `CopiedPlace::refused`, one that changed the
     /// saved account's mode or tables.
     Ticket onStoredAccount(const Ticket& copy, CopiedPlace place = CopiedPlace::ignored) const;
-    /// Raises the refusal of every action built on a copy of the account `ticketId` once it was saved
-    /// and then charged or voided, here or on another device: "La cuenta A-1 ya se cobró" or "… ya se
-    /// anuló". Nothing when the account is open or was never saved.
+    /// Raises the refusal of every action built on a copy of the account `ticketId` once a charge or a
+    /// void closed it, here or on another device, saved or not: "La cuenta A-1 ya se cobró" or "… ya se
+    /// anuló" ("Este ticket ya se cobró" without an order number). Nothing while the account is open or
+    /// was never closed.
     void refuseClosed(const QString& ticketId) const;
     /// The account `copy` stands for as stored when the queue's turn comes (`onStoredAccount`): what a
     /// paper of it prints, after the actions queued before it. Queued.
@@ -120,11 +121,13 @@ public:
     // tickets. The step tells the tickets' listeners, once with the other topics it changed; leaving
     // the ticket under edit tells them itself.
 
-    /// Takes the open tickets of a stored snapshot over as the whole list; an account it no longer holds
-    /// was charged when `chargedIds` holds its id, else voided.
-    void takeOverSnapshot(QList<Ticket> openTickets, const QSet<QString>& chargedIds);
-    /// The charged ticket leaves the open tickets, which frees its tables.
-    void removeCharged(const QString& ticketId);
+    /// Takes the open tickets of a stored snapshot over as the whole list; the tickets of its sales,
+    /// `charged`, are closed as charged, saved here or not, and an account it no longer holds that is
+    /// none of them as voided.
+    void takeOverSnapshot(QList<Ticket> openTickets, const QList<Ticket>& charged);
+    /// The charge closed `charged`, saved or not: it leaves the open tickets, which frees its tables, and
+    /// every later action on a copy of it is refused with its order number.
+    void removeCharged(const Ticket& charged);
     /// The charge of `started`, the copy it began from, went through: the ticket under edit is left
     /// as after a save, keeping what the next worker added meanwhile.
     void leaveCharged(const Ticket& started);
@@ -157,8 +160,8 @@ Q_SIGNALS:
 private:
     /// Emits `changed()` unless the model was disposed.
     void notifyChanged();
-    /// The account left the open tickets, charged or voided (`status`): later actions on a copy of it
-    /// are refused.
+    /// The account closed, charged or voided (`status`), and is no longer open if it was: later actions
+    /// on a copy of it are refused.
     void _closeAccount(const Ticket& account, TicketStatus status);
     /// The refusal of a copy that chose other tables than the saved `account`'s.
     QString _placeKeptRefusal(const Ticket& account) const;
@@ -205,7 +208,7 @@ private:
 
     std::optional<OrderNumberCounter> m_orderCounter;
     OpenTickets m_openTickets;
-    /// The accounts saved here or elsewhere and closed since, by id: how, and their order number.
+    /// The tickets closed since, saved or not, here or elsewhere, by id: how, and their order number.
     QHash<QString, std::pair<TicketStatus, std::optional<QString>>> m_closedAccounts;
     /// The places of the link orders loaded into a ticket here, by ticket id.
     QHash<QString, QString> m_deliveryPlaces;

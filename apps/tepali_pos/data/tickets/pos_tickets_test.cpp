@@ -1,8 +1,11 @@
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
+#include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
+#include "apps/tepali_pos/data/printing/pos_printers.h"
 #include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/floor_backend.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
@@ -11,6 +14,8 @@
 #include "apps/tepali_pos/data/tickets/pos_ticket_locks.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
+#include "tepali_core/base/errors.h"
+#include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
 namespace tepali {
@@ -284,6 +289,105 @@ TEST(TicketUnderEditTest, ASaveChargeOrVoidLeavesOrReplacesTheTicketUnderEdit) {
         }
         EXPECT_EQ(heard.ticketReplacements, QList<std::optional<QString>>(c.underEdit ? 1 : 0, std::nullopt))
             << "a shown sale screen follows the model's change";
+    }
+}
+
+// A ticket may close without ever having been open on this device: charged before any save, here or
+// on another device before a pull showed it. A copy of it still on a screen, or its kitchen order,
+// must not cook, bill or seat it again: every action on it is refused as on any closed account,
+// before anything is stored, printed or sent.
+TEST(TicketClosedTest, ATicketChargedBeforeItWasEverOpenHereRefusesEveryActionOnACopy) {
+    enum class Road { chargedHere, chargedElsewhere, chargedBeforeStart };
+    using Action =
+        std::function<std::optional<PosActionException>(PosData&, const Ticket&, const KitchenOrder&)>;
+    const struct {
+        const char* name;
+        Action act;
+    } actions[] = {
+        {"seated at a free table and saved",
+         [](PosData& model, const Ticket& copy, const KitchenOrder&) {
+             return awaitError<PosActionException>(model.tickets().saveToTable(
+                 copy.withMode(ServiceMode::dineIn).withTables({QStringLiteral("t-2")}), delia()));
+         }},
+        {"charged",
+         [](PosData& model, const Ticket& copy, const KitchenOrder&) {
+             return awaitError<PosActionException>(model.charge({.ticket = copy,
+                                                                 .payments = {cashOf(1800)},
+                                                                 .kind = SaleDocumentKind::saleNote,
+                                                                 .worker = marta()}));
+         }},
+        {"moved",
+         [](PosData& model, const Ticket& copy, const KitchenOrder&) {
+             return awaitError<PosActionException>(
+                 model.tickets().changeTables(copy, {QStringLiteral("t-3")}, delia()));
+         }},
+        {"a line voided",
+         [](PosData& model, const Ticket& copy, const KitchenOrder&) {
+             return awaitError<PosActionException>(model.tickets().voidItem(
+                 copy, QStringLiteral("l1"), nora(), marta(), QStringLiteral("Demora")));
+         }},
+        {"voided",
+         [](PosData& model, const Ticket& copy, const KitchenOrder&) {
+             return awaitError<PosActionException>(
+                 model.tickets().voidTicket(copy, nora(), marta(), QStringLiteral("Cuenta duplicada")));
+         }},
+        {"its pre-bill printed",
+         [](PosData& model, const Ticket& copy, const KitchenOrder&) {
+             return awaitError<PosActionException>(model.printers().printPreBill(copy, delia()));
+         }},
+        {"its kitchen order reprinted",
+         [](PosData& model, const Ticket&, const KitchenOrder& order) {
+             return awaitError<PosActionException>(model.printers().reprintKitchenOrder(order, delia()));
+         }},
+    };
+    const Ticket away = takeAway(QStringLiteral("llevar"), {lineOf(QStringLiteral("p-leche"), "l1")});
+    const std::pair<Road, const char*> roads[] = {
+        {Road::chargedHere, "charged here"},
+        {Road::chargedElsewhere, "charged on another device, pulled"},
+        {Road::chargedBeforeStart, "charged before the start"},
+    };
+    for (const auto& [road, roadName] : roads) {
+        for (const auto& action : actions) {
+            SCOPED_TRACE(action.name);
+            SCOPED_TRACE(roadName);
+            BackedModel<ScriptedBackend> day{std::make_shared<FixedClock>(limaAt(12)),
+                                             ScriptedBackend::Acting::linkedDevice};
+            PosData& model = day.model;
+            awaitTask(model.cash().openCash(Money(0), marta()));
+            if (road == Road::chargedHere) {
+                awaitTask(model.charge({.ticket = away,
+                                        .payments = {cashOf(1800)},
+                                        .kind = SaleDocumentKind::saleNote,
+                                        .worker = marta()}));
+            } else {
+                BackedModel<ScriptedBackend> elsewhere{std::make_shared<FixedClock>(limaAt(12))};
+                awaitTask(elsewhere.model.cash().openCash(Money(0), marta()));
+                const ClosedSale sale = awaitTask(elsewhere.model.charge({.ticket = away,
+                                                                          .payments = {cashOf(1800)},
+                                                                          .kind = SaleDocumentKind::saleNote,
+                                                                          .worker = marta()}));
+                const QList<KitchenOrder> orders = elsewhere.model.kitchen().kitchenOrdersOf(away.id());
+                if (road == Road::chargedElsewhere) {
+                    model.applyRemoteOperations(model.cash().openCashSession(), orders, std::nullopt, {},
+                                                {sale});
+                } else {
+                    model.restoreOperations(model.cash().openCashSession(), std::nullopt, {}, {sale}, orders);
+                }
+            }
+            ASSERT_EQ(model.kitchen().kitchenOrdersOf(away.id()).size(), 1);
+            const KitchenOrder order = model.kitchen().kitchenOrdersOf(away.id()).constFirst();
+            const qsizetype stored = day.backend.persisted.size();
+            const qsizetype printed = day.backend.papers.size();
+
+            const std::optional<PosActionException> refused = action.act(model, away, order);
+            EXPECT_EQ(refused ? refused->message() : QString(), QStringLiteral("La cuenta A-1 ya se cobró"));
+            awaitTask(model._serialized([]() -> QCoro::Task<> { co_return; }));
+            EXPECT_EQ(day.backend.persisted.size(), stored) << "nothing stored";
+            EXPECT_EQ(day.backend.papers.size(), printed) << "nothing printed";
+            EXPECT_TRUE(model.tickets().openTickets().isEmpty());
+            EXPECT_EQ(model.kitchen().kitchenOrdersOf(away.id()).size(), 1) << "nothing sent to the kitchen";
+            EXPECT_EQ(model.cash().sales().size(), 1);
+        }
     }
 }
 

@@ -76,7 +76,9 @@ HeldActionDay::~HeldActionDay() {
 }
 
 void HeldActionDay::startAndSwitch(HeldAction action, const QStringList& pendingFirst) {
-    if (action != HeldAction::save || !pendingFirst.isEmpty()) {
+    if (action == HeldAction::chargeTakeAway) {
+        mesa1 = mesa1.withMode(ServiceMode::takeAway);
+    } else if (action != HeldAction::save || !pendingFirst.isEmpty()) {
         mesa1 = awaitTask(model().tickets().saveToTable(mesa1, admin));
     }
     for (const QString& productId : pendingFirst) {
@@ -99,7 +101,9 @@ void HeldActionDay::startAndSwitch(HeldAction action, const QStringList& pending
         on.tap(on.waitShown(QStringLiteral("mesa-t-2")));
         break;
     case HeldAction::charge:
-        on.tap(QStringLiteral("cobrar"));
+    case HeldAction::chargeTakeAway:
+        on.tap(action == HeldAction::charge ? QStringLiteral("cobrar")
+                                            : QStringLiteral("continuar-con-el-pago"));
         ASSERT_TRUE(WidgetDriver::waitUntil([&] { return host.findChild<AdaptiveSheet*>() != nullptr; }));
         if (printAsked) {
             on.tap(on.waitShown(QStringLiteral("imprimir-recibo")));

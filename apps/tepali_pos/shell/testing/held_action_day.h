@@ -50,8 +50,9 @@ private:
     bool m_held = false;
 };
 
-/// What the sale screen starts before the worker switches.
-enum class HeldAction { save, move, join, charge, voidLine, voidAccount };
+/// What the sale screen starts before the worker switches: `chargeTakeAway` charges the chicha and the
+/// limonada as a take-away never saved.
+enum class HeldAction { save, move, join, charge, chargeTakeAway, voidLine, voidAccount };
 
 /// A day whose store holds the ticket actions, and a window that shows the flow over it.
 class HeldActionDay {
@@ -68,9 +69,10 @@ public:
     HeldStoreBackend& backend() { return m_day.backend; }
 
     /// Puts Mesa 1's chicha and limonada under edit, saved there unless the action is a save of them
-    /// alone, then the dishes `pendingFirst` as unsent lines ("l-3", …; the first option of each
-    /// required choice), and signs Nora in at the sale screen; then starts `action` there, lets it
-    /// reach the held store and switches the worker, which removes the screen that started it.
+    /// alone or the charge of a take-away (which has no table), then the dishes `pendingFirst` as unsent
+    /// lines ("l-3", …; the first option of each required choice), and signs Nora in at the sale screen; then
+    /// starts `action` there, lets it reach the held store and switches the worker, which removes the screen
+    /// that started it.
     void startAndSwitch(HeldAction action, const QStringList& pendingFirst = {});
 
     /// Taps the dish `productId` in the catalogue and waits until it is on the ticket under edit.
