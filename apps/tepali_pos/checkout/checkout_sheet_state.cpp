@@ -200,7 +200,7 @@ QCoro::Task<bool> CheckoutSheetState::_mayDropPayments(QString confirmWords) {
         co_return true;
     }
     const QPointer<CheckoutSheetState> self(this);
-    auto asking = askDropPayments(this, m_draft.paid(), std::move(confirmWords));
+    auto asking = askDropPayments(this, m_draft.payments(), std::move(confirmWords));
     const bool drops = co_await std::move(asking);
     // A sheet closed while it asked has nothing left to drop.
     const bool stillShown = self && _shown();

@@ -189,12 +189,15 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
         {"split in 3, two parts paid", false, [this] { payTwoOfThreeParts(); },
          QStringLiteral("Efectivo · S/ 17.34 | Efectivo · S/ 17.33 · Pagado S/ 34.67 · Falta S/ 17.33 · "
                         "sin descuento · Parte 3 de 3 · monto 17.33"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 34.67"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 17.34, Efectivo S/ 17.33. Devuelve al cliente "
+             "S/ 34.67 en efectivo."),
          QStringLiteral("sin pagos · con descuento · Parte 1 de 3 · monto 15.60")},
         {"two methods, the first taken", false, [this] { payTwentyOfTwoMethods(); },
          QStringLiteral(
              "Efectivo · S/ 20.00 · Pagado S/ 20.00 · Falta S/ 32.00 · sin descuento · monto 32.00"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 20.00"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente."),
          QStringLiteral("sin pagos · con descuento · monto 46.80")},
         {"discounted, split in 3, two parts paid", true,
          [this] {
@@ -203,7 +206,9 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
          },
          QStringLiteral("Efectivo · S/ 15.60 | Efectivo · S/ 15.60 · Pagado S/ 31.20 · Falta S/ 15.60 · "
                         "con descuento · Parte 3 de 3 · monto 15.60"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 31.20"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 15.60, Efectivo S/ 15.60. Devuelve al cliente "
+             "S/ 31.20 en efectivo."),
          QStringLiteral("sin pagos · sin descuento · Parte 1 de 3 · monto 17.34")},
         {"discounted, two methods, the first taken", true,
          [this] {
@@ -212,7 +217,8 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
          },
          QStringLiteral(
              "Efectivo · S/ 20.00 · Pagado S/ 20.00 · Falta S/ 26.80 · con descuento · monto 26.80"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 20.00"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente."),
          QStringLiteral("sin pagos · sin descuento · monto 52.00")},
     };
     struct Action {
