@@ -30,13 +30,13 @@ TEST(WholeTextFocusTest, TheFirstKeyReplacesWhatTheFieldHolds) {
          [](QLineEdit& field, QLineEdit&, WidgetDriver& driver) { driver.tapThrough(field, QPoint(4, 10)); },
          "5"},
         {"Tab", [](QLineEdit&, QLineEdit&, WidgetDriver& driver) { driver.pressKey(Qt::Key_Tab); }, "5"},
-        {"Tab back",
-         [](QLineEdit&, QLineEdit&, WidgetDriver& driver) { driver.pressKey(Qt::Key_Backtab); },
+        {"Tab back", [](QLineEdit&, QLineEdit&, WidgetDriver& driver) { driver.pressKey(Qt::Key_Backtab); },
          "5"},
-        {"the program", [](QLineEdit& field, QLineEdit&, WidgetDriver&) { field.setFocus(Qt::OtherFocusReason); },
-         "5"},
+        {"the program",
+         [](QLineEdit& field, QLineEdit&, WidgetDriver&) { field.setFocus(Qt::OtherFocusReason); }, "5"},
         {"the window again",
-         [](QLineEdit& field, QLineEdit&, WidgetDriver&) { field.setFocus(Qt::ActiveWindowFocusReason); }, "5"},
+         [](QLineEdit& field, QLineEdit&, WidgetDriver&) { field.setFocus(Qt::ActiveWindowFocusReason); },
+         "5"},
         {"a tap while it has the focus",
          [](QLineEdit& field, QLineEdit&, WidgetDriver& driver) {
              field.setFocus(Qt::OtherFocusReason);

@@ -24,38 +24,45 @@ TEST(DropPaymentsQuestionTest, NamesThePaymentsAndWhatToDoWithTheirMoney) {
     } cases[] = {
         {"one cash payment",
          {Payment(method(QStringLiteral("efectivo")), Money(2000))},
-         QStringLiteral("Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente.")},
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente.")},
         {"cash with change given: the amount kept, not what was handed over",
          {Payment(method(QStringLiteral("efectivo")), Money(2000), Money(5000))},
-         QStringLiteral("Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente.")},
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente.")},
         {"two cash parts: the cash to give back summed",
          {Payment(method(QStringLiteral("efectivo")), Money(1734)),
           Payment(method(QStringLiteral("efectivo")), Money(1733))},
-         QStringLiteral("Se borrarán los pagos registrados: Efectivo S/ 17.34, Efectivo S/ 17.33. Devuelve al "
-                        "cliente S/ 34.67 en efectivo.")},
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 17.34, Efectivo S/ 17.33. Devuelve al "
+             "cliente S/ 34.67 en efectivo.")},
         {"a card, no cash taken",
          {Payment(method(QStringLiteral("tarjeta")), Money(1200))},
-         QStringLiteral("Se borrarán los pagos registrados: Tarjeta S/ 12.00. Devuelve el pago con Tarjeta por "
-                        "el mismo medio.")},
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Tarjeta S/ 12.00. Devuelve el pago con Tarjeta por "
+             "el mismo medio.")},
         {"cash, then Yape",
          {Payment(method(QStringLiteral("efectivo")), Money(2000)),
           Payment(method(QStringLiteral("yape")), Money(3200))},
          QStringLiteral("Se borrarán los pagos registrados: Efectivo S/ 20.00, Yape S/ 32.00. Devuelve el "
                         "efectivo al cliente y el pago con Yape por el mismo medio.")},
         {"two methods that are not cash, one of them twice: each named once",
-         {Payment(method(QStringLiteral("yape")), Money(1000)), Payment(method(QStringLiteral("plin")), Money(300)),
+         {Payment(method(QStringLiteral("yape")), Money(1000)),
+          Payment(method(QStringLiteral("plin")), Money(300)),
           Payment(method(QStringLiteral("yape")), Money(500))},
-         QStringLiteral("Se borrarán los pagos registrados: Yape S/ 10.00, Plin S/ 3.00, Yape S/ 5.00. Devuelve "
-                        "los pagos con Yape y Plin por el mismo medio.")},
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Yape S/ 10.00, Plin S/ 3.00, Yape S/ 5.00. Devuelve "
+             "los pagos con Yape y Plin por el mismo medio.")},
         {"every kind at once",
          {Payment(method(QStringLiteral("tarjeta")), Money(1000)),
           Payment(method(QStringLiteral("efectivo")), Money(1000)),
           Payment(method(QStringLiteral("transferencia")), Money(1000)),
           Payment(method(QStringLiteral("efectivo")), Money(550)),
           Payment(method(QStringLiteral("vale")), Money(100))},
-         QStringLiteral("Se borrarán los pagos registrados: Tarjeta S/ 10.00, Efectivo S/ 10.00, Transferencia "
-                        "S/ 10.00, Efectivo S/ 5.50, Vale S/ 1.00. Devuelve al cliente S/ 15.50 en efectivo y "
-                        "los pagos con Tarjeta, Transferencia y Vale por el mismo medio.")},
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Tarjeta S/ 10.00, Efectivo S/ 10.00, Transferencia "
+             "S/ 10.00, Efectivo S/ 5.50, Vale S/ 1.00. Devuelve al cliente S/ 15.50 en efectivo y "
+             "los pagos con Tarjeta, Transferencia y Vale por el mismo medio.")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(dropPaymentsQuestion(c.taken), c.question) << c.name;
