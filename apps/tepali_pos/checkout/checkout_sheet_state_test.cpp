@@ -271,7 +271,10 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
                         ASSERT_FALSE(closed()) << "the sheet closed without asking";
                         EXPECT_EQ(figures(), taken.kept) << "nothing changes while it asks";
                         ASSERT_TRUE(driver.isShown(QStringLiteral("pagos-a-borrar"))) << "nothing was asked";
-                        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(), taken.asked);
+                        // Each amount wraps whole: its "S/" is joined to the figures.
+                        EXPECT_EQ(
+                            driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(),
+                            QString(taken.asked).replace(QStringLiteral("S/ "), QStringLiteral("S/\u00a0")));
                         reply.answer();
                         EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
                         if (!reply.drops) {

@@ -90,8 +90,10 @@ QString dropPaymentsQuestion(const QList<Payment>& taken) {
     for (const Payment& payment : taken) {
         named.append(payment.method().name() + u' ' + payment.amount().format());
     }
-    return QStringLiteral("Se borrarán los pagos registrados: ") + named.join(QStringLiteral(", ")) +
-           QStringLiteral(". ") + whatToDo(taken);
+    const QString question = QStringLiteral("Se borrarán los pagos registrados: ") +
+                             named.join(QStringLiteral(", ")) + QStringLiteral(". ") + whatToDo(taken);
+    // An amount wraps whole: "S/" never ends a line with its figures on the next.
+    return QString(question).replace(QStringLiteral("S/ "), QStringLiteral("S/\u00a0"));
 }
 
 QCoro::Task<bool> askDropPayments(QWidget* context, QList<Payment> taken, QString confirmWords) {

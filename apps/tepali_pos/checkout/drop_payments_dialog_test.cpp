@@ -14,6 +14,12 @@ PaymentMethod method(const QString& code) {
     return {code, QStringLiteral("Vale"), PaymentKind::other};
 }
 
+/// `question` as the dialog shows it: each amount's "S/" joined to its figures, so that no line ends
+/// with it.
+QString wrappingWhole(QString question) {
+    return question.replace(QStringLiteral("S/ "), QStringLiteral("S/\u00a0"));
+}
+
 // The cashier who answers "Cerrar y borrar" reads which payments go and what to do with their money:
 // the cash back to the customer, anything else back by the means it came.
 TEST(DropPaymentsQuestionTest, NamesThePaymentsAndWhatToDoWithTheirMoney) {
@@ -65,7 +71,7 @@ TEST(DropPaymentsQuestionTest, NamesThePaymentsAndWhatToDoWithTheirMoney) {
              "los pagos con Tarjeta, Transferencia y Vale por el mismo medio.")},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(dropPaymentsQuestion(c.taken), c.question) << c.name;
+        EXPECT_EQ(dropPaymentsQuestion(c.taken), wrappingWhole(c.question)) << c.name;
     }
 }
 
