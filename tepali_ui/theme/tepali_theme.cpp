@@ -459,15 +459,16 @@ QWidget[look="namePill"] {
 
 // The ring of the control the keyboard reached (a tap gives a button no focus, so it marks only where
 // Tab or the program put the focus): the border of a bordered look in the ring's colour, and an
-// outline on a borderless look, the accent on the brand fill; neither takes room from the label. Put
-// last, so that it holds over the look of every state it marks (a chosen chip, a toned button).
+// outline on a borderless look, the accent on the brand fill; neither takes room from the label, and
+// the style's own dotted box round the label is left out. Put last, so that it holds over the look of
+// every state it marks (a chosen chip, a toned button).
 QString focusRules() {
     return withTokens(QStringLiteral(R"(
 QPushButton:focus, QPushButton[tepaliVariant="outlined"]:focus,
 QPushButton[tepaliVariant="outlined"][tone="danger"]:focus, QPushButton[tepaliVariant="chip"]:focus,
 QPushButton[tepaliVariant="chip"]:checked:focus, QPushButton[tepaliVariant="segment"]:focus,
 QPushButton[tepaliVariant="segment"]:checked:focus, QPushButton[tepaliVariant="key"]:focus,
-QToolButton[tepaliVariant="round"]:focus { border-color: @ring; }
+QToolButton[tepaliVariant="round"]:focus { border-color: @ring; outline: none; }
 QPushButton[tepaliVariant="text"]:focus, QPushButton[tepaliVariant="textOnDark"]:focus {
     outline: 2px solid @ring; outline-radius: 14px;
 }
