@@ -34,6 +34,9 @@ struct TepaliColors {
     static constexpr QRgb kGradientStart = 0xFF4A2D86;
     static constexpr QRgb kGradientEnd = 0xFF8E3B62;
     static constexpr QRgb kBrandAccent = 0xFFF2B705;
+    /// The ring of the control that has the keyboard focus, apart from the brand purple of what is
+    /// chosen.
+    static constexpr QRgb kFocusRing = 0xFF2563EB;
     /// Black at 40 %: what lies behind a dialog or a sheet.
     static constexpr QRgb kBarrier = 0x66000000;
     /// White at 14 %: the fill of a selected item on the gradient bars.

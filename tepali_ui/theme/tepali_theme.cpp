@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -456,6 +457,29 @@ QWidget[look="namePill"] {
                       });
 }
 
+// The ring of the control the keyboard reached (a tap gives a button no focus, so it marks only where
+// Tab or the program put the focus): the border of a bordered look in the ring's colour, and an
+// outline on a borderless look, the accent on the brand fill; neither takes room from the label, and
+// the style's own dotted box round the label is left out. Put last, so that it holds over the look of
+// every state it marks (a chosen chip, a toned button).
+QString focusRules() {
+    return withTokens(QStringLiteral(R"(
+QPushButton:focus, QPushButton[tepaliVariant="outlined"]:focus,
+QPushButton[tepaliVariant="outlined"][tone="danger"]:focus, QPushButton[tepaliVariant="chip"]:focus,
+QPushButton[tepaliVariant="chip"]:checked:focus, QPushButton[tepaliVariant="segment"]:focus,
+QPushButton[tepaliVariant="segment"]:checked:focus, QPushButton[tepaliVariant="key"]:focus,
+QToolButton[tepaliVariant="round"]:focus { border-color: @ring; outline: none; }
+QPushButton[tepaliVariant="text"]:focus, QPushButton[tepaliVariant="textOnDark"]:focus {
+    outline: 2px solid @ring; outline-radius: 14px;
+}
+QPushButton[tepaliVariant="filled"]:focus { outline: 2px solid @onFill; outline-radius: 14px; }
+)"),
+                      {
+                          {QStringLiteral("ring"), hex(TepaliColors::kFocusRing)},
+                          {QStringLiteral("onFill"), hex(TepaliColors::kBrandAccent)},
+                      });
+}
+
 } // namespace
 
 TepaliTheme::TepaliTheme(ChipStyle chips)
@@ -547,7 +571,7 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("fieldTouch"), QString::number(kTouchTarget - 2 * (10 + 2))},
         });
     return base + filledLabelRules() + chipRules(m_chips) + toneRules() + toneTextButtonRules() +
-           orderRules() + cashRules() + ticketRules();
+           orderRules() + cashRules() + ticketRules() + focusRules();
 }
 
 void TepaliTheme::apply(QApplication& application) const {
@@ -679,6 +703,19 @@ void setFieldError(QWidget* field, bool error) {
 
 void setFieldInvisible(QWidget* field) {
     setStyleProperty(field, "invisible", true);
+}
+
+void paintFocusRing(QPainter& painter, const QWidget& control, const QRectF& ring, qreal radius) {
+    if (!control.hasFocus()) {
+        return;
+    }
+    constexpr qreal kRingWidth = 2;
+    painter.save();
+    painter.setPen(QPen(QColor::fromRgba(TepaliColors::kFocusRing), kRingWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal inside = kRingWidth / 2;
+    painter.drawRoundedRect(ring.adjusted(inside, inside, -inside, -inside), radius, radius);
+    painter.restore();
 }
 
 } // namespace tepali

@@ -11,6 +11,8 @@ class QAbstractButton;
 class QAbstractScrollArea;
 class QPushButton;
 class QApplication;
+class QPainter;
+class QRectF;
 class QWidget;
 
 namespace tepali {
@@ -232,5 +234,10 @@ void setFieldError(QWidget* field, bool error);
 /// Makes a text field invisible but still there to type into and to be announced (the code field
 /// draws its own boxes under it).
 void setFieldInvisible(QWidget* field);
+
+/// Draws the ring of the keyboard focus along `ring`, its corners rounded by `radius`, while
+/// `control` has the focus: for a control that paints itself the ring the style sheet gives the
+/// others. Called last in its paint, over its border.
+void paintFocusRing(QPainter& painter, const QWidget& control, const QRectF& ring, qreal radius);
 
 } // namespace tepali

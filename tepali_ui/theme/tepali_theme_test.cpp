@@ -1,10 +1,12 @@
 #include "tepali_ui/theme/tepali_theme.h"
 
+#include <cstdlib>
 #include <optional>
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -16,6 +18,7 @@
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
 #include "tepali_ui/theme/motion_preference.h"
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/pos_style.h"
 #include "tepali_ui/theme/tepali_fonts.h"
 #include "tepali_ui/widgets/gradient_button.h"
@@ -142,6 +145,65 @@ TEST_F(ThemeTest, AFilledLabelFitsItsButton) {
         option.initFrom(&button);
         const QRect room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button);
         EXPECT_LE(button.fontMetrics().horizontalAdvance(button.text()), room.width());
+    }
+}
+
+// The control the keyboard reached shows the ring, whatever its look, in the room it already had:
+// the label keeps all of its own.
+TEST_F(ThemeTest, TheFocusedControlShowsTheRing) {
+    const auto ringPixels = [](const QImage& image) {
+        const QColor ring = QColor::fromRgba(TepaliColors::kFocusRing);
+        const QColor onFill = QColor::fromRgba(TepaliColors::kBrandAccent);
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                for (const QColor& wanted : {ring, onFill}) {
+                    if (std::abs(pixel.red() - wanted.red()) < 24 &&
+                        std::abs(pixel.green() - wanted.green()) < 24 &&
+                        std::abs(pixel.blue() - wanted.blue()) < 24) {
+                        ++count;
+                    }
+                }
+            }
+        }
+        return count;
+    };
+    const struct {
+        const char* name;
+        std::optional<ButtonVariant> variant;
+        bool checked;
+    } cases[] = {
+        {"outlined", std::nullopt, false},          {"filled", ButtonVariant::filled, false},
+        {"text", ButtonVariant::text, false},       {"chip", ButtonVariant::chip, false},
+        {"chosen chip", ButtonVariant::chip, true}, {"segment", ButtonVariant::segment, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        auto* before = new QLineEdit;
+        auto* button = new QPushButton(QStringLiteral("Pagar con dos métodos"));
+        if (c.variant) {
+            setButtonVariant(button, *c.variant);
+        }
+        button->setCheckable(c.checked);
+        button->setChecked(c.checked);
+        column->addWidget(before);
+        column->addWidget(button);
+        window.show();
+        before->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        EXPECT_EQ(ringPixels(button->grab().toImage()), 0) << "a ring without the focus";
+
+        button->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_GT(ringPixels(button->grab().toImage()), 0) << "no ring with the focus";
+        option.initFrom(button);
+        EXPECT_EQ(button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button), room);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include "tepali_ui/theme/tepali_colors.h"
+#include "tepali_ui/theme/tepali_theme.h"
 
 namespace tepali {
 
@@ -68,12 +69,8 @@ void TepaliSwitch::paintEvent(QPaintEvent*) {
         painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, text());
     }
     const bool on = isChecked();
-    if (hasFocus()) {
-        painter.setPen(QPen(QColor::fromRgba(TepaliColors::kSelectedChipBorder), 2));
-        painter.setBrush(Qt::NoBrush);
-        const QRectF ring = track.adjusted(-3, -3, 3, 3);
-        painter.drawRoundedRect(ring, ring.height() / 2, ring.height() / 2);
-    }
+    const QRectF ring = track.adjusted(-4, -4, 4, 4);
+    paintFocusRing(painter, *this, ring, ring.height() / 2);
     painter.setPen(on ? Qt::NoPen : QPen(QColor::fromRgba(TepaliColors::kMuted), 2));
     painter.setBrush(on ? QColor::fromRgba(TepaliColors::kBrandPurple)
                         : QColor::fromRgba(TepaliColors::kHairline));

@@ -103,11 +103,12 @@ void CheckoutSheetState::_setReceived(Money amount) {
 void CheckoutSheetState::_startReceived(const QString& digit) {
     _changeState([&] {
         m_draft = m_draft.withReceivedTyped(Money::tryParse(digit));
+        // The focus first: a field taking it selects its whole text, which the digit then replaces.
+        m_receivedInput->setFocus(Qt::OtherFocusReason);
         m_writingFields = true;
         m_receivedInput->setText(digit);
         m_writingFields = false;
         m_receivedInput->setCursorPosition(static_cast<int>(digit.size()));
-        m_receivedInput->setFocus(Qt::OtherFocusReason);
         // What is typed shows where it goes.
         scrollIntoSight(m_receivedInput);
         m_error.reset();

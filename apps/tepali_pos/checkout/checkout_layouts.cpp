@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -181,20 +180,8 @@ QWidget* CheckoutSheetState::_buildReceivedGroup() {
     QLabel* caption = tepali::label(QStringLiteral("El cliente entrega"), TextRole::noteSemi, Tone::muted);
     caption->setBuddy(m_receivedInput);
     layout->addWidget(caption);
-    const QFont figures = textFont(m_wide ? TextRole::total : TextRole::figureXLarge);
-    m_receivedInput->setFont(figures);
-    m_receivedInput->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_receivedInput->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), m_receivedInput));
-    auto* prefix = new QLabel(QStringLiteral("S/ "), m_receivedInput);
-    TepaliTheme::setTextStyle(prefix, {figures, QColor::fromRgba(TepaliColors::kMuted)});
-    prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
-    prefix->adjustSize();
-    const int height = m_wide ? 64 : 50;
-    prefix->move(14, 0);
-    prefix->setFixedHeight(height);
-    m_receivedInput->setTextMargins(prefix->width(), 0, 0, 0);
-    m_receivedInput->setMinimumHeight(height);
+    shapeAmountEdit(*m_receivedInput, textFont(m_wide ? TextRole::total : TextRole::figureXLarge),
+                    m_wide ? 64 : 50);
     layout->addWidget(m_receivedInput);
     m_quickCash = new QuickCashOffers;
     layout->addWidget(m_quickCash);

@@ -1,6 +1,7 @@
 #include "apps/tepali_pos/checkout/parts/method_tiles.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include <QAbstractButton>
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QPointer>
 #include <QSet>
+#include <QSignalSpy>
+#include <QImage>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -20,6 +23,7 @@
 #include "apps/tepali_pos/checkout/parts/quick_cash.h"
 #include "apps/tepali_pos/checkout/parts/yape_cards.h"
 #include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/pos_dot.h"
 #include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
@@ -292,11 +296,6 @@ TEST_F(CheckoutLayoutsTest, KeysActOnlyWhereTheyBelong) {
     EXPECT_EQ(field(QStringLiteral("monto")).text(), QStringLiteral("37.505"))
         << "typed into the focused field";
 
-    driver.find(QStringLiteral("comprobante-boleta")).setFocus();
-    press(Qt::Key_Return);
-    EXPECT_FALSE(answer.has_value()) << "Enter on a chip is the chip's";
-    EXPECT_EQ(message(), QString());
-
     field(QStringLiteral("monto")).setFocus();
     type(QStringLiteral("monto"), QStringLiteral("37.50"));
     type(QStringLiteral("recibido"), QStringLiteral("40"));
@@ -334,6 +333,78 @@ TEST_F(CheckoutLayoutsTest, EnterChargesAfterATapOnATileOrAChip) {
         }
         driver.settle();
         answer.reset();
+    }
+}
+
+/// How many pixels of `image` are of the focus ring's colour, give or take the smoothing of a curve.
+int ringPixels(const QImage& image) {
+    const QColor ring = QColor::fromRgba(TepaliColors::kFocusRing);
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (std::abs(pixel.red() - ring.red()) < 24 && std::abs(pixel.green() - ring.green()) < 24 &&
+                std::abs(pixel.blue() - ring.blue()) < 24) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+// A kiosk with a keyboard: the control Tab reaches shows the focus ring; Enter then charges, as it
+// does after a tap on that control, and Space presses it.
+TEST_F(CheckoutLayoutsTest, TabShowsTheFocusEnterChargesAndSpacePresses) {
+    const QStringList everywhere{"metodo-tarjeta", "rapido-60.00",      "comprobante-boleta",
+                                 "dividir-cuenta", "pagar-dos-metodos", "imprimir-recibo"};
+    const struct {
+        QSize size;
+        QStringList keys;
+    } places[] = {
+        {{1280, 800}, everywhere + QStringList{"cerrar-ventana"}},
+        {{800, 600}, everywhere + QStringList{"cerrar-ventana"}},
+        {{420, 800}, everywhere},
+        {{360, 640}, everywhere},
+    };
+    for (const auto& place : places) {
+        for (const QString& key : place.keys) {
+            SCOPED_TRACE(QStringLiteral("«%1» at %2 × %3")
+                             .arg(key)
+                             .arg(place.size.width())
+                             .arg(place.size.height())
+                             .toStdString());
+            const auto reach = [&]() -> QAbstractButton& {
+                auto& control = driver.find<QAbstractButton>(key);
+                for (int press = 0; press < 80 && !control.hasFocus(); ++press) {
+                    driver.pressKey(Qt::Key_Tab);
+                }
+                return control;
+            };
+            open(sheetFor(Money(5200)), place.size);
+            EXPECT_EQ(ringPixels(driver.find(key).grab().toImage()), 0) << "a ring before the focus";
+            QAbstractButton& reached = reach();
+            ASSERT_TRUE(reached.hasFocus()) << "Tab does not reach it";
+            EXPECT_GT(ringPixels(reached.grab().toImage()), 0) << "no focus ring";
+            driver.pressKey(Qt::Key_Return);
+            EXPECT_TRUE(answer && *answer) << "Enter did not charge";
+            if (!answer) {
+                sheet().reject();
+            }
+            driver.settle();
+            answer.reset();
+
+            open(sheetFor(Money(5200)), place.size);
+            QAbstractButton& pressed = reach();
+            QSignalSpy clicks(&pressed, &QAbstractButton::clicked);
+            driver.pressKey(Qt::Key_Space);
+            EXPECT_EQ(clicks.count(), 1) << "Space did not press it";
+            EXPECT_FALSE(answer && *answer) << "Space charged";
+            if (!answer) {
+                sheet().reject();
+            }
+            driver.settle();
+            answer.reset();
+        }
     }
 }
 

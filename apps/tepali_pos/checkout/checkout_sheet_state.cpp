@@ -202,7 +202,7 @@ QCoro::Task<bool> CheckoutSheetState::_mayDropPayments(QString confirmWords) {
         co_return true;
     }
     const QPointer<CheckoutSheetState> self(this);
-    auto asking = askDropPayments(this, m_draft.paid(), std::move(confirmWords));
+    auto asking = askDropPayments(this, m_draft.payments(), std::move(confirmWords));
     const bool drops = co_await std::move(asking);
     // A sheet closed while it asked has nothing left to drop.
     const bool stillShown = self && _shown();
@@ -248,7 +248,10 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
     QWidget* focused = QApplication::focusWidget();
     const bool nothingFocused = !focused || WindowLayer::isScope(focused) || focused == this;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (!confirmsOnEnter(*event, this)) {
+        // Enter charges wherever the focus is in the sheet, as it does after a tap: a control
+        // reached with Tab (a tile, a quick amount, a chip) is pressed with Space.
+        const QWidget* sheet = AdaptiveSheet::of(this);
+        if (!nothingFocused && (!(sheet ? sheet : this)->isAncestorOf(focused) || keepsEnter(focused))) {
             return false;
         }
         m_mainButton->click();

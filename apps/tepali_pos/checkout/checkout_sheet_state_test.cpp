@@ -189,12 +189,15 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
         {"split in 3, two parts paid", false, [this] { payTwoOfThreeParts(); },
          QStringLiteral("Efectivo · S/ 17.34 | Efectivo · S/ 17.33 · Pagado S/ 34.67 · Falta S/ 17.33 · "
                         "sin descuento · Parte 3 de 3 · monto 17.33"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 34.67"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 17.34, Efectivo S/ 17.33. Devuelve al cliente "
+             "S/ 34.67 en efectivo."),
          QStringLiteral("sin pagos · con descuento · Parte 1 de 3 · monto 15.60")},
         {"two methods, the first taken", false, [this] { payTwentyOfTwoMethods(); },
          QStringLiteral(
              "Efectivo · S/ 20.00 · Pagado S/ 20.00 · Falta S/ 32.00 · sin descuento · monto 32.00"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 20.00"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente."),
          QStringLiteral("sin pagos · con descuento · monto 46.80")},
         {"discounted, split in 3, two parts paid", true,
          [this] {
@@ -203,7 +206,9 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
          },
          QStringLiteral("Efectivo · S/ 15.60 | Efectivo · S/ 15.60 · Pagado S/ 31.20 · Falta S/ 15.60 · "
                         "con descuento · Parte 3 de 3 · monto 15.60"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 31.20"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 15.60, Efectivo S/ 15.60. Devuelve al cliente "
+             "S/ 31.20 en efectivo."),
          QStringLiteral("sin pagos · sin descuento · Parte 1 de 3 · monto 17.34")},
         {"discounted, two methods, the first taken", true,
          [this] {
@@ -212,7 +217,8 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
          },
          QStringLiteral(
              "Efectivo · S/ 20.00 · Pagado S/ 20.00 · Falta S/ 26.80 · con descuento · monto 26.80"),
-         QStringLiteral("Se borrarán los pagos registrados: S/ 20.00"),
+         QStringLiteral(
+             "Se borrarán los pagos registrados: Efectivo S/ 20.00. Devuelve el efectivo al cliente."),
          QStringLiteral("sin pagos · sin descuento · monto 52.00")},
     };
     struct Action {
@@ -265,7 +271,10 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
                         ASSERT_FALSE(closed()) << "the sheet closed without asking";
                         EXPECT_EQ(figures(), taken.kept) << "nothing changes while it asks";
                         ASSERT_TRUE(driver.isShown(QStringLiteral("pagos-a-borrar"))) << "nothing was asked";
-                        EXPECT_EQ(driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(), taken.asked);
+                        // Each amount wraps whole: its "S/" is joined to the figures.
+                        EXPECT_EQ(
+                            driver.find<QLabel>(QStringLiteral("pagos-a-borrar")).text(),
+                            QString(taken.asked).replace(QStringLiteral("S/ "), QStringLiteral("S/\u00a0")));
                         reply.answer();
                         EXPECT_FALSE(driver.isShown(QStringLiteral("pagos-a-borrar")));
                         if (!reply.drops) {
@@ -311,6 +320,110 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
         EXPECT_EQ(figures(), QStringLiteral("sin pagos · sin descuento · Parte 1 de 3 · monto 17.34"));
         sheet().done(QDialog::Rejected);
         driver.settle();
+        answer.reset();
+    }
+}
+
+// An amount the sheet wrote (the part to pay, the cash that follows it) is replaced by the first digit
+// typed, however the field takes the focus: a tap, Tab, the sheet itself, or the focus coming back
+// once a question over the sheet is answered. A tap in the field that already has the focus places
+// the cursor, and what is typed goes there. The quick amounts follow what was typed.
+TEST_F(CheckoutSheetStateTest, AWrittenAmountIsReplacedByTheFirstDigit) {
+    const QSize wide(1280, 800);
+    const QSize narrow(420, 800);
+    const QSize phone(360, 640);
+    const std::function<void()> asOpened = [] {};
+    const std::function<void()> twoMethods = [this] { driver.tap(QStringLiteral("pagar-dos-metodos")); };
+    // S/ 10.00 of S/ 52.00 taken in cash: the sheet writes the S/ 42.00 left in both fields.
+    const std::function<void()> tenTaken = [this] {
+        driver.tap(QStringLiteral("pagar-dos-metodos"));
+        type(QStringLiteral("monto"), QStringLiteral("10"));
+        driver.tap(QStringLiteral("cobrar"));
+        driver.waitShown(QStringLiteral("pago-1"));
+    };
+    const auto tapOn = [this](const QString& key) {
+        QLineEdit& tapped = field(key);
+        driver.reach(tapped);
+        driver.tap(tapped);
+    };
+    const auto tabTo = [this](const QString& key, Qt::Key tab) {
+        QLineEdit& reached = field(key);
+        for (int press = 0; press < 40 && !reached.hasFocus(); ++press) {
+            driver.pressKey(tab);
+        }
+        ASSERT_TRUE(reached.hasFocus()) << "Tab does not reach it";
+    };
+    const auto answerQuestion = [this](const std::function<void()>& reply) {
+        driver.pressKey(Qt::Key_Escape);
+        ASSERT_TRUE(driver.isShown(QStringLiteral("pagos-a-borrar"))) << "nothing was asked";
+        reply();
+        ASSERT_FALSE(closed());
+    };
+    const std::function<void()> cancel = [this] { driver.tap(QStringLiteral("cancelar-dialogo")); };
+    const std::function<void()> enter = [this] { driver.pressKey(Qt::Key_Return); };
+    const struct {
+        const char* how;
+        QSize size;
+        std::function<void()> before;
+        QString key;
+        std::function<void(const QString&)> focus;
+        QString typed;
+    } cases[] = {
+        {"by the sheet on opening", wide, asOpened, "recibido", [](const QString&) {}, "5"},
+        {"by a tap", narrow, asOpened, "recibido", tapOn, "5"},
+        {"by a tap", phone, asOpened, "recibido", tapOn, "5"},
+        {"by a tap, from the amount", wide, twoMethods, "recibido", tapOn, "5"},
+        {"by Tab, from the amount", wide, twoMethods, "recibido",
+         [&](const QString& key) { tabTo(key, Qt::Key_Tab); }, "5"},
+        {"back from the question, «Cancelar»", wide, tenTaken, "recibido",
+         [&](const QString&) { answerQuestion(cancel); }, "5"},
+        {"back from the question, Enter", wide, tenTaken, "recibido",
+         [&](const QString&) { answerQuestion(enter); }, "5"},
+        {"tapped, then back from the question", narrow, tenTaken, "recibido",
+         [&](const QString& key) {
+             tapOn(key);
+             answerQuestion(cancel);
+         },
+         "5"},
+        {"a tap while it has the focus places the cursor", wide, asOpened, "recibido", tapOn, "52.005"},
+        {"by the sheet with two methods", wide, twoMethods, "monto", [](const QString&) {}, "5"},
+        {"by a tap", narrow, twoMethods, "monto", tapOn, "5"},
+        {"by Tab back, from the received cash", wide, twoMethods, "monto",
+         [&](const QString& key) {
+             tapOn(QStringLiteral("recibido"));
+             tabTo(key, Qt::Key_Backtab);
+         },
+         "5"},
+        {"tapped, then back from the question", wide, tenTaken, "monto",
+         [&](const QString& key) {
+             tapOn(key);
+             answerQuestion(cancel);
+         },
+         "5"},
+        {"a tap while it has the focus places the cursor", wide, twoMethods, "monto", tapOn, "52.005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("«%1» %2 at %3 × %4")
+                         .arg(c.key, QString::fromUtf8(c.how))
+                         .arg(c.size.width())
+                         .arg(c.size.height())
+                         .toStdString());
+        openTicket(c.size);
+        [&] {
+            c.before();
+            c.focus(c.key);
+            ASSERT_TRUE(field(c.key).hasFocus());
+            driver.pressKey(Qt::Key_5);
+            EXPECT_EQ(field(c.key).text(), c.typed);
+            if (Money::tryParse(c.typed)) {
+                EXPECT_TRUE(driver.isShown(QStringLiteral("montos-rapidos")))
+                    << "the quick amounts follow it";
+            }
+        }();
+        if (!closed()) {
+            sheet().done(QDialog::Rejected);
+            driver.settle();
+        }
         answer.reset();
     }
 }

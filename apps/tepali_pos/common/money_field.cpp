@@ -4,6 +4,7 @@
 #include <QValidator>
 #include <QVBoxLayout>
 
+#include "tepali_ui/input/whole_text_focus.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/theme/tepali_space.h"
@@ -40,26 +41,32 @@ QString amountCharacters(const QString& text) {
     return kept;
 }
 
+void shapeAmountEdit(QLineEdit& edit, const QFont& figures, int height) {
+    edit.setFont(figures);
+    edit.setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    auto* prefix = new QLabel(QStringLiteral("S/ "), &edit);
+    TepaliTheme::setTextStyle(prefix, {figures, QColor::fromRgba(TepaliColors::kMuted)});
+    prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
+    prefix->adjustSize();
+    // The prefix sits inside the field's border, before the text: the field's left padding is 12.
+    prefix->move(14, 0);
+    prefix->setFixedHeight(height);
+    edit.setTextMargins(prefix->width(), 0, 0, 0);
+    edit.setMinimumHeight(height);
+    edit.setValidator(new AmountCharacters(&edit));
+    // The program writes these amounts (the part to pay, the cash that follows it): the first digit
+    // typed starts a new amount rather than being added to the one written.
+    selectWholeOnFocus(&edit);
+}
+
 MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
     : QWidget(parent)
     , m_caption(tepali::label(label, TextRole::noteSemi, Tone::muted))
     , m_edit(new QLineEdit)
     , m_autofocus(autofocus) {
     m_caption->setBuddy(m_edit);
-
-    const QFont amountFont = textFont(TextRole::figureMedium);
-    m_edit->setFont(amountFont);
     m_edit->setAccessibleName(label);
-    m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    auto* prefix = new QLabel(QStringLiteral("S/ "), m_edit);
-    TepaliTheme::setTextStyle(prefix, {amountFont, QColor::fromRgba(TepaliColors::kMuted)});
-    prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
-    prefix->adjustSize();
-    // The prefix sits inside the field's border, before the text: the field's left padding is 12.
-    prefix->move(14, 0);
-    m_edit->setTextMargins(prefix->width(), 0, 0, 0);
-    m_edit->setMinimumHeight(56);
-    prefix->setFixedHeight(56);
+    shapeAmountEdit(*m_edit, textFont(TextRole::figureMedium), 56);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +74,6 @@ MoneyField::MoneyField(const QString& label, bool autofocus, QWidget* parent)
     layout->addWidget(m_caption);
     layout->addWidget(m_edit);
 
-    m_edit->setValidator(new AmountCharacters(m_edit));
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!m_writing) {
             Q_EMIT amountChanged(Money::tryParse(text));

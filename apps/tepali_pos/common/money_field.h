@@ -47,6 +47,13 @@ private:
     bool m_writing = false;
 };
 
+/// Makes `edit` a field of an amount in `figures`, `height` high: the fixed prefix "S/ " before the
+/// typed text, only the characters an amount holds, a keyboard for numbers, and its whole text
+/// selected whenever it takes the focus, so that the first digit replaces the amount the program
+/// wrote there. Every amount field goes through it: the money field, the payment sheet's received
+/// cash.
+void shapeAmountEdit(QLineEdit& edit, const QFont& figures, int height);
+
 /// Keeps only the characters an amount may hold: 0 to 9, "." and ",".
 QString amountCharacters(const QString& text);
 

@@ -109,6 +109,7 @@ void MethodTile::paintEvent(QPaintEvent*) {
     const int nameTop = iconTop + icon + (m_compact ? Space::xxs : Space::xs);
     painter.drawText(QRect(8, nameTop, width() - 16, height() - nameTop - Space::xs),
                      Qt::AlignHCenter | Qt::AlignTop, text());
+    paintFocusRing(painter, *this, rect(), Radius::control);
 }
 
 void MethodTile::resizeEvent(QResizeEvent* event) {

@@ -53,6 +53,7 @@ void QuickCashButton::paintEvent(QPaintEvent*) {
     painter.setPen(QColor::fromRgba(m_selected ? TepaliColors::kBrandPurple : TepaliColors::kInk));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
+    paintFocusRing(painter, *this, rect(), Radius::m);
 }
 
 QuickCashOffers::QuickCashOffers(QWidget* parent)
