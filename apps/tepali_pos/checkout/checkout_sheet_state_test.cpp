@@ -387,7 +387,14 @@ TEST_F(CheckoutSheetStateTest, AWrittenAmountIsReplacedByTheFirstDigit) {
          "5"},
         {"a tap while it has the focus places the cursor", wide, asOpened, "recibido", tapOn, "52.005"},
         {"by the sheet with two methods", wide, twoMethods, "monto", [](const QString&) {}, "5"},
-        {"by a tap", narrow, twoMethods, "monto", tapOn, "5"},
+        {"by the sheet with two methods", narrow, twoMethods, "monto", [](const QString&) {}, "5"},
+        {"by the sheet with two methods", phone, twoMethods, "monto", [](const QString&) {}, "5"},
+        {"by a tap, from the received cash", narrow, twoMethods, "monto",
+         [&](const QString& key) {
+             tapOn(QStringLiteral("recibido"));
+             tapOn(key);
+         },
+         "5"},
         {"by Tab back, from the received cash", wide, twoMethods, "monto",
          [&](const QString& key) {
              tapOn(QStringLiteral("recibido"));
