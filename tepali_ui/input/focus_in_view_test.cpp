@@ -41,11 +41,13 @@ TEST(FocusInViewTest, AFieldOutOfSightGivesUpTheFocus) {
         auto* column = new QVBoxLayout(body);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        auto* added = new QPushButton(QStringLiteral("Parte"));
+        // Plain blocks, not buttons: under the theme's style sheet, which an earlier test in the
+        // same program may have left on the application, a button keeps the theme's height.
+        auto* added = new QWidget;
         added->setFixedHeight(c.addedAbove);
         added->hide();
         column->addWidget(added);
-        auto* tiles = new QPushButton(QStringLiteral("Efectivo"));
+        auto* tiles = new QWidget;
         tiles->setFixedHeight(100);
         column->addWidget(tiles);
         auto* field = new QLineEdit;
