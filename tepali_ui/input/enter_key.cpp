@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVariant>
 
+#include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
@@ -14,6 +15,35 @@ namespace {
 
 const char* const kMainAction = "tepaliMainAction";
 const char* const kKeepsEnter = "tepaliKeepsEnter";
+
+/// Presses the focused control on Enter, as Space would, before any layer hears the key.
+class FocusedEnter : public QObject {
+public:
+    explicit FocusedEnter(QObject* parent)
+        : QObject(parent) {
+        m_keys.filterEvents([](QObject* watched, QEvent* event) { return press(watched, event); });
+    }
+
+private:
+    static bool press(QObject* watched, QEvent* event) {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget()) {
+            return false;
+        }
+        const auto& key = *static_cast<const QKeyEvent*>(event);
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) ||
+            (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            return false;
+        }
+        // A held key presses once; the key is the control's either way, so no layer takes it.
+        if (!key.isAutoRepeat() && button->isEnabled()) {
+            button->click();
+        }
+        return true;
+    }
+
+    ApplicationWatch m_keys;
+};
 
 bool inTextField(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
@@ -59,6 +89,16 @@ void keepEnterIn(QWidget* field) {
 
 bool keepsEnter(const QWidget* widget) {
     return widget->property(kKeepsEnter).toBool();
+}
+
+void pressFocusedOnEnter(QApplication& application) {
+    // Found by its name: a class without its own meta-object would match any child.
+    const QString name = QStringLiteral("tepali-focused-enter");
+    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    auto* focusedEnter = new FocusedEnter(&application);
+    focusedEnter->setObjectName(name);
 }
 
 } // namespace tepali

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractButton;
+class QApplication;
 class QKeyEvent;
 class QWidget;
 
@@ -27,5 +28,12 @@ void keepEnterIn(QWidget* field);
 
 /// Whether `widget` keeps Enter for itself (`keepEnterIn`).
 bool keepsEnter(const QWidget* widget);
+
+/// Makes Enter on a focused control (a button, a chip, a tile, a switch: a control reached with
+/// Tab, since a tap gives none the focus) do what a tap or Space does there, in every layer, rather
+/// than its layer's main action: a layer hears Enter for its main action only while no control has
+/// the focus or a field does (`confirmsOnEnter`). Once for the whole application; again does
+/// nothing.
+void pressFocusedOnEnter(QApplication& application);
 
 } // namespace tepali

@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "tepali_ui/input/whole_text_focus.h"
 #include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/page_scroll.h"
 #include "tepali_ui/widgets/window_layer.h"
@@ -59,15 +60,28 @@ public:
         , m_field(field) {
         setObjectName(QString::fromLatin1(kFocusInViewName));
         field->installEventFilter(this);
-        // A field the program wrote anew is no longer where the person left it.
+        // A field the program wrote anew is no longer where the person left it; an amount the
+        // program writes is the one to type over, so its field keeps waiting, as the new text left it.
         if (auto* edit = qobject_cast<QLineEdit*>(field)) {
-            connect(edit, &QLineEdit::textChanged, this, &FocusInViewWatch::forget);
+            connect(edit, &QLineEdit::textChanged, this, [this, edit] {
+                if (m_setAside && replacesWrittenText(edit)) {
+                    m_setAside->written = true;
+                } else {
+                    forget();
+                }
+            });
         }
     }
 
     bool resume(QKeyEvent* key) {
-        if (!m_setAside || !m_field || !keyTypesInField(*key) || !m_field->isVisible() ||
-            !m_field->isEnabled() || !WindowLayer::isUncovered(m_field)) {
+        if (!m_setAside || !m_field || !keyTypesInField(*key)) {
+            return false;
+        }
+        if (m_setAside->actedBeside) {
+            forget();
+            return false;
+        }
+        if (!m_field->isVisible() || !m_field->isEnabled() || !WindowLayer::isUncovered(m_field)) {
             return false;
         }
         if (const QWidget* focus = QApplication::focusWidget(); focus && !WindowLayer::isScope(focus)) {
@@ -77,7 +91,7 @@ public:
         forget();
         scrollIntoSight(m_field);
         m_field->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(m_field.data())) {
+        if (auto* edit = qobject_cast<QLineEdit*>(m_field.data()); edit && !place.written) {
             if (place.selectionLength > 0) {
                 edit->setSelection(place.selectionStart, place.selectionLength);
             } else {
@@ -106,6 +120,11 @@ private:
         int cursor = 0;
         int selectionStart = -1;
         int selectionLength = 0;
+        /// The program wrote the field since: its text is taken as the focus leaves it.
+        bool written = false;
+        /// The person tapped a control beside the field since: unless that opened a question over
+        /// the layer, they moved on.
+        bool actedBeside = false;
     };
 
     /// Its place changes when it or a widget around it moves or resizes, or a view scrolls: the
@@ -150,10 +169,15 @@ private:
         m_application.filterEvents([this](QObject* watched, QEvent* event) { return hear(watched, event); });
         m_application.followFocus([this](QWidget*, QWidget* now) {
             // The focus handed back to the layer or the window leaves the field waiting, and so does
-            // a dialog opened over its layer; a control of its layer that takes it was the person's
-            // choice.
-            if (now && !WindowLayer::isScope(now) &&
-                WindowLayer::scopeOf(now) == WindowLayer::scopeOf(m_field)) {
+            // a dialog opened over its layer, also by the control tapped beside it (a discount chosen
+            // there rewrites the amount the person was in); a control of its layer that takes it
+            // was the person's choice.
+            if (!now || !m_setAside) {
+                return;
+            }
+            if (WindowLayer::scopeOf(now) != WindowLayer::scopeOf(m_field)) {
+                m_setAside->actedBeside = false;
+            } else if (!WindowLayer::isScope(now)) {
                 forget();
             }
         });
@@ -175,9 +199,11 @@ private:
             return false;
         case QEvent::MouseButtonPress:
         case QEvent::TouchBegin:
-            // Heard at the widget it reaches, which tells what was tapped.
-            if (watched->isWidgetType() && tapActsBeside(static_cast<QWidget*>(watched), m_field)) {
-                forget();
+            // Heard at the widget it reaches, which tells what was tapped; what the tap opens tells
+            // whether the person moved on.
+            if (m_setAside && watched->isWidgetType() &&
+                tapActsBeside(static_cast<QWidget*>(watched), m_field)) {
+                m_setAside->actedBeside = true;
             }
             return false;
         default:

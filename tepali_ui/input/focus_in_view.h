@@ -13,9 +13,11 @@ bool isWholeInView(const QWidget* widget);
 /// typed into is one the person sees. What was typed is not lost for that: the next key that types
 /// (a character or Backspace) while nothing holds the focus brings the field back into sight and
 /// goes on in it, with its cursor and selection as the view left them (`resumeTyping`), unless the
-/// person tapped something else meanwhile (a control, another field; not a scroll bar) or the
-/// program wrote the field anew. A tap on the field gives the focus back too. Again for the same
-/// field does nothing.
+/// person tapped something else meanwhile (another field; a control, unless what it opened was a
+/// dialog over the field's layer; not a scroll bar) or the program wrote the field anew. An amount
+/// field whose written text gives way to the first key (`selectWholeOnFocus`) keeps waiting when
+/// the program writes it, and the key then replaces what was written. A tap on the field gives the
+/// focus back too. Again for the same field does nothing.
 void keepFocusOnlyInView(QWidget* field);
 
 /// Whether `key` goes on in `field` because the view took the focus from it (see

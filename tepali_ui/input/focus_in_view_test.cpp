@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include "tepali_ui/input/whole_text_focus.h"
 #include "tepali_ui/testing/widget_driver.h"
+#include "tepali_ui/widgets/window_layer.h"
 
 namespace tepali {
 namespace {
@@ -86,6 +88,17 @@ TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
         QLineEdit* field = new QLineEdit;
         QLineEdit* other = new QLineEdit;
         QLabel* caption = new QLabel(QStringLiteral("Recibido"));
+        /// A question over the window's layer, opened and answered at once: the focus goes to it and
+        /// comes back to the layer.
+        void askAndAnswer() {
+            WindowLayer question(&window);
+            auto* column = new QVBoxLayout(&question);
+            column->addWidget(new QPushButton(QStringLiteral("Aplicar")));
+            question.open();
+            WidgetDriver::settle();
+            question.accept();
+            WidgetDriver::settle();
+        }
     };
     const struct {
         const char* name;
@@ -116,6 +129,37 @@ TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
         {"the field written anew",
          [](Scene& scene, const WidgetDriver&) { scene.field->setText(QStringLiteral("20")); }, Qt::Key_3,
          QStringLiteral("20"), false},
+        {"a tap on a control that opens a question over the layer, answered",
+         [](Scene& scene, const WidgetDriver& driver) {
+             QObject::connect(scene.tiles, &QPushButton::clicked, &scene.window,
+                              [&scene] { scene.askAndAnswer(); });
+             driver.tap(*scene.tiles);
+         },
+         Qt::Key_3, QStringLiteral("73"), true},
+        {"an amount the program writes anew",
+         [](Scene& scene, const WidgetDriver&) {
+             selectWholeOnFocus(scene.field);
+             scene.field->setText(QStringLiteral("20.00"));
+         },
+         Qt::Key_3, QStringLiteral("3"), true},
+        {"a tap on a control whose question writes the amount anew",
+         [](Scene& scene, const WidgetDriver& driver) {
+             selectWholeOnFocus(scene.field);
+             QObject::connect(scene.tiles, &QPushButton::clicked, &scene.window, [&scene] {
+                 scene.askAndAnswer();
+                 scene.field->setText(QStringLiteral("45.00"));
+             });
+             driver.tap(*scene.tiles);
+         },
+         Qt::Key_3, QStringLiteral("3"), true},
+        {"a tap on a control that writes the amount anew",
+         [](Scene& scene, const WidgetDriver& driver) {
+             selectWholeOnFocus(scene.field);
+             QObject::connect(scene.tiles, &QPushButton::clicked, &scene.window,
+                              [&scene] { scene.field->setText(QStringLiteral("45.00")); });
+             driver.tap(*scene.tiles);
+         },
+         Qt::Key_3, QStringLiteral("45.00"), false},
         {"a key that does not type", [](Scene&, const WidgetDriver&) {}, Qt::Key_Escape, QStringLiteral("7"),
          false},
     };
@@ -127,6 +171,8 @@ TEST(FocusInViewTest, TypingGoesOnInTheFieldTheViewTookTheFocusFrom) {
         scene.scroll->setWidgetResizable(true);
         // As the program's scroll areas: a tap on the bar leaves the focus where it was.
         scene.scroll->setFocusPolicy(Qt::NoFocus);
+        // As the theme makes every control but a field: a tap gives it no focus.
+        scene.tiles->setFocusPolicy(Qt::TabFocus);
         auto* body = new QWidget;
         auto* column = new QVBoxLayout(body);
         column->addWidget(scene.tiles);

@@ -44,6 +44,8 @@ protected:
         auto* content = new QWidget;
         auto* column = new QVBoxLayout(content);
         button = new QPushButton(QStringLiteral("Aceptar"));
+        // Enter on it is its own, as a tap or Space would be.
+        QObject::connect(button, &QPushButton::clicked, [this] { log.append(QStringLiteral("button")); });
         field = new QLineEdit;
         column->addWidget(button);
         column->addWidget(field);
@@ -103,7 +105,7 @@ TEST_F(KeypadKeysTest, KeyRules) {
         {"numeric pad Enter", none, QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier, "\r", false,
          "enter"},
         {"Enter on a focused button", onButton, QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r", false,
-         nullptr},
+         "button"},
         {"digit with a focused button", onButton, QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4", false,
          "digit 4"},
         {"Backspace in a field", onField, QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, "\b", false,

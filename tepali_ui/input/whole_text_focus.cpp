@@ -1,5 +1,7 @@
 #include "tepali_ui/input/whole_text_focus.h"
 
+#include <optional>
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -11,8 +13,9 @@ namespace {
 
 const char* const kWholeTextFocusName = "tepali-whole-text-focus";
 
-/// Selects the field's text as the focus comes in; for a tap, once the press that gave the focus
-/// has placed the cursor, which would otherwise undo the selection.
+/// Keeps the program's text selected whole: as it is written, as the focus comes in, and after a tap
+/// while nothing of it was typed, once the press has placed the cursor, which would otherwise undo
+/// the selection.
 class WholeTextFocus : public QObject {
 public:
     explicit WholeTextFocus(QLineEdit* field)
@@ -20,6 +23,24 @@ public:
         , m_field(field) {
         setObjectName(QString::fromLatin1(kWholeTextFocusName));
         field->installEventFilter(this);
+        // A person's edit is told before the change it makes: a change told without one is the
+        // program writing the field.
+        connect(field, &QLineEdit::textEdited, this, [this](const QString& text) { m_edited = text; });
+        connect(field, &QLineEdit::textChanged, this, [this](const QString& text) {
+            const bool typed = m_edited == text;
+            m_edited.reset();
+            if (typed) {
+                m_written = false;
+            } else {
+                written();
+            }
+        });
+    }
+
+    /// The field's text is the program's from now on, selected whole.
+    void written() {
+        m_written = true;
+        m_field->selectAll();
     }
 
 protected:
@@ -31,8 +52,7 @@ protected:
         case QEvent::FocusIn:
             switch (static_cast<QFocusEvent*>(event)->reason()) {
             case Qt::MouseFocusReason:
-                m_tapped = true;
-                break;
+                // The tap's release decides.
             case Qt::PopupFocusReason:
             case Qt::MenuBarFocusReason:
                 // Back from the field's own menu (paste, select all): what the person chose there holds.
@@ -42,12 +62,8 @@ protected:
                 break;
             }
             break;
-        case QEvent::FocusOut:
-            m_tapped = false;
-            break;
         case QEvent::MouseButtonRelease:
-            if (m_tapped && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-                m_tapped = false;
+            if (m_written && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
                 m_field->selectAll();
             }
             break;
@@ -59,16 +75,35 @@ protected:
 
 private:
     QLineEdit* m_field;
-    /// Set from a tap's focus until its release.
-    bool m_tapped = false;
+    /// Whether the text is the program's: nothing typed since it was written.
+    bool m_written = true;
+    /// The text of the person's edit being made, until its change is told.
+    std::optional<QString> m_edited;
 };
+
+WholeTextFocus* wholeTextFocusOf(const QLineEdit* field) {
+    // Found by its name: a class without its own meta-object would match any child.
+    return static_cast<WholeTextFocus*>(
+        field->findChild<QObject*>(QString::fromLatin1(kWholeTextFocusName), Qt::FindDirectChildrenOnly));
+}
 
 } // namespace
 
 void selectWholeOnFocus(QLineEdit* field) {
-    // Found by its name: a class without its own meta-object would match any child.
-    if (!field->findChild<QObject*>(QString::fromLatin1(kWholeTextFocusName), Qt::FindDirectChildrenOnly)) {
+    if (!wholeTextFocusOf(field)) {
         new WholeTextFocus(field);
+    }
+}
+
+bool replacesWrittenText(const QLineEdit* field) {
+    return wholeTextFocusOf(field) != nullptr;
+}
+
+void showWritten(QLineEdit* field, const QString& text) {
+    if (field->text() != text) {
+        field->setText(text);
+    } else if (WholeTextFocus* rule = wholeTextFocusOf(field)) {
+        rule->written();
     }
 }
 

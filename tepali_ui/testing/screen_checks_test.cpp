@@ -3,7 +3,6 @@
 #include <functional>
 
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -24,9 +23,9 @@
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/testing/enter_presses.h"
 #include "tepali_ui/testing/theme_fixture.h"
 #include "tepali_ui/theme/tepali_theme.h"
-#include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
@@ -52,29 +51,6 @@ QWidget* keyedChip(const QString& key, QWidget* parent, QSize size) {
     chip->setFixedSize(size);
     return chip;
 }
-
-/// Presses `action` on a confirming Enter that reaches its layer, as the sheets do.
-class EnterPresses : public QObject {
-public:
-    EnterPresses(QWidget* page, QAbstractButton* action)
-        : QObject(page)
-        , m_page(page)
-        , m_action(action) {
-        m_keys.filterEvents([this](QObject*, QEvent* event) {
-            if (event->type() == QEvent::KeyPress &&
-                confirmsOnEnter(static_cast<QKeyEvent&>(*event), m_page)) {
-                m_action->click();
-                return true;
-            }
-            return false;
-        });
-    }
-
-private:
-    QWidget* m_page;
-    QAbstractButton* m_action;
-    ApplicationWatch m_keys;
-};
 
 /// A fault planted on a layer, and what a check names.
 struct PlantedCase {

@@ -14,6 +14,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/tap_focus.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -256,7 +257,7 @@ QToolButton[tepaliVariant="round"] {
 QToolButton[tepaliVariant="round"]:pressed { background: @softFill; }
 QLineEdit {
     background: @surface; color: @ink; border: 2px solid @hairline; border-radius: 14px;
-    padding: 10px 12px; min-height: @fieldTouchpx; selection-background-color: @brandTint; selection-color: @ink;
+    padding: 10px 12px; min-height: @fieldTouchpx; selection-background-color: @brand; selection-color: @surface;
 }
 QLineEdit:focus { border-color: @brand; }
 QLineEdit[error="true"] { border-color: @danger; }
@@ -580,6 +581,7 @@ void TepaliTheme::apply(QApplication& application) const {
     application.setFont(font());
     application.setStyleSheet(styleSheet());
     keepTapFocusOnFields(application);
+    pressFocusedOnEnter(application);
 }
 
 void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {

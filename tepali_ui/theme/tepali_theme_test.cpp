@@ -1,20 +1,26 @@
 #include "tepali_ui/theme/tepali_theme.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
+#include "tepali_ui/testing/colour_contrast.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/theme_fixture.h"
 #include "tepali_ui/theme/motion_preference.h"
@@ -204,6 +210,70 @@ TEST_F(ThemeTest, TheFocusedControlShowsTheRing) {
         EXPECT_GT(ringPixels(button->grab().toImage()), 0) << "no ring with the focus";
         option.initFrom(button);
         EXPECT_EQ(button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button), room);
+    }
+}
+
+// Whether typing will replace a field's text or add to it shows by its selection: selected text
+// stands out from the field by 3:1 at least, in every kind of text field.
+TEST_F(ThemeTest, SelectedTextStandsOutFromItsField) {
+    const struct {
+        const char* name;
+        std::function<QWidget*(const QString& text)> make;
+        std::function<void(QWidget* field, bool whole)> select;
+    } fields[] = {
+        {"a line", [](const QString& text) { return new QLineEdit(text); },
+         [](QWidget* field, bool whole) {
+             auto* edit = static_cast<QLineEdit*>(field);
+             whole ? edit->selectAll() : edit->deselect();
+         }},
+        {"a text", [](const QString& text) { return new QTextEdit(text); },
+         [](QWidget* field, bool whole) {
+             auto* edit = static_cast<QTextEdit*>(field);
+             whole ? edit->selectAll() : edit->moveCursor(QTextCursor::End);
+         }},
+        {"a plain text", [](const QString& text) { return new QPlainTextEdit(text); },
+         [](QWidget* field, bool whole) {
+             auto* edit = static_cast<QPlainTextEdit*>(field);
+             whole ? edit->selectAll() : edit->moveCursor(QTextCursor::End);
+         }},
+    };
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.name);
+        QWidget window;
+        auto* column = new QVBoxLayout(&window);
+        QWidget* field = f.make(QStringLiteral("8888.88"));
+        column->addWidget(field);
+        window.show();
+        field->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        f.select(field, false);
+        const QImage plain = field->grab().toImage();
+        f.select(field, true);
+        const QImage selected = field->grab().toImage();
+        ASSERT_EQ(plain.size(), selected.size());
+        // Where the selection drew, the most frequent colour of each picture: the field's and the
+        // selection's ground.
+        QHash<QRgb, int> under;
+        QHash<QRgb, int> over;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                if (plain.pixel(x, y) != selected.pixel(x, y)) {
+                    ++under[plain.pixel(x, y)];
+                    ++over[selected.pixel(x, y)];
+                }
+            }
+        }
+        const auto mostOf = [](const QHash<QRgb, int>& counts) {
+            return std::max_element(counts.keyValueBegin(), counts.keyValueEnd(),
+                                    [](const auto& a, const auto& b) { return a.second < b.second; })
+                ->first;
+        };
+        ASSERT_FALSE(over.isEmpty()) << "no selection drawn";
+        const QRgb ground = mostOf(under);
+        const QRgb selection = mostOf(over);
+        EXPECT_GE(test::contrast(ground, selection), 3.0)
+            << QColor::fromRgba(ground).name().toStdString() << " under "
+            << QColor::fromRgba(selection).name().toStdString();
     }
 }
 

@@ -1,10 +1,13 @@
 #include "apps/tepali_pos/checkout/checkout_amounts.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
 #include "apps/tepali_pos/checkout/checkout_sheet_state.h"
 #include "apps/tepali_pos/common/money_field.h"
+#include "tepali_ui/input/whole_text_focus.h"
 #include "tepali_ui/widgets/page_scroll.h"
 
 namespace tepali {
@@ -45,18 +48,8 @@ void CheckoutSheetState::_showEntry() {
 void CheckoutSheetState::_showReceived() {
     const std::optional<Money> received = m_draft.received();
     m_writingFields = true;
-    m_receivedInput->setText(received ? received->toInput() : QString());
+    showWritten(m_receivedInput, received ? received->toInput() : QString());
     m_writingFields = false;
-    _offerReceivedAnew();
-}
-
-void CheckoutSheetState::_offerReceivedAnew() {
-    // What the sheet wrote, or what was typed before another method or quick amount was chosen, is
-    // replaced by the next digit, as it is while nothing has the focus; the field that kept the
-    // focus (the narrow sheet's, which a tap leaves there) would otherwise add the digit to it.
-    if (m_receivedInput->hasFocus()) {
-        m_receivedInput->selectAll();
-    }
 }
 
 void CheckoutSheetState::_resetAmounts() {
@@ -67,7 +60,8 @@ void CheckoutSheetState::_resetAmounts() {
 void CheckoutSheetState::_chooseMethod(const PaymentMethod& method) {
     _changeState([&] {
         m_draft = m_draft.withMethod(method);
-        _offerReceivedAnew();
+        // The cash typed before stays, yet the next digit starts anew, as after the sheet wrote it.
+        showWritten(m_receivedInput, m_receivedInput->text());
         m_error.reset();
     });
     _focusSoon();
@@ -100,19 +94,14 @@ void CheckoutSheetState::_setReceived(Money amount) {
     _focusSoon();
 }
 
-void CheckoutSheetState::_startReceived(const QString& digit) {
-    _changeState([&] {
-        m_draft = m_draft.withReceivedTyped(Money::tryParse(digit));
-        // The focus first: a field taking it selects its whole text, which the digit then replaces.
-        m_receivedInput->setFocus(Qt::OtherFocusReason);
-        m_writingFields = true;
-        m_receivedInput->setText(digit);
-        m_writingFields = false;
-        m_receivedInput->setCursorPosition(static_cast<int>(digit.size()));
-        // What is typed shows where it goes.
-        scrollIntoSight(m_receivedInput);
-        m_error.reset();
-    });
+void CheckoutSheetState::_startReceived(QKeyEvent* digit) {
+    // The field takes the key as the cashier's own typing, over its whole text: what follows goes on
+    // from it, and a tap in it places the cursor.
+    m_receivedInput->setFocus(Qt::OtherFocusReason);
+    m_receivedInput->selectAll();
+    QCoreApplication::sendEvent(m_receivedInput, digit);
+    // What is typed shows where it goes.
+    scrollIntoSight(m_receivedInput);
 }
 
 QCoro::Task<> CheckoutSheetState::_applyDiscount(std::optional<Discount> discount,

@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSignalSpy>
 #include <QImage>
+#include <QKeySequence>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -352,9 +353,9 @@ int ringPixels(const QImage& image) {
     return count;
 }
 
-// A kiosk with a keyboard: the control Tab reaches shows the focus ring; Enter then charges, as it
-// does after a tap on that control, and Space presses it.
-TEST_F(CheckoutLayoutsTest, TabShowsTheFocusEnterChargesAndSpacePresses) {
+// A kiosk with a keyboard: the control Tab reaches shows the focus ring, and Enter or Space presses
+// it, as a tap would: neither charges from a control, and the close button closes without a result.
+TEST_F(CheckoutLayoutsTest, TabShowsTheFocusAndEnterOrSpacePressesIt) {
     const QStringList everywhere{"metodo-tarjeta", "rapido-60.00",      "comprobante-boleta",
                                  "dividir-cuenta", "pagar-dos-metodos", "imprimir-recibo"};
     const struct {
@@ -363,47 +364,39 @@ TEST_F(CheckoutLayoutsTest, TabShowsTheFocusEnterChargesAndSpacePresses) {
     } places[] = {
         {{1280, 800}, everywhere + QStringList{"cerrar-ventana"}},
         {{800, 600}, everywhere + QStringList{"cerrar-ventana"}},
+        {{700, 900}, everywhere},
         {{420, 800}, everywhere},
         {{360, 640}, everywhere},
     };
     for (const auto& place : places) {
         for (const QString& key : place.keys) {
-            SCOPED_TRACE(QStringLiteral("«%1» at %2 × %3")
-                             .arg(key)
-                             .arg(place.size.width())
-                             .arg(place.size.height())
-                             .toStdString());
-            const auto reach = [&]() -> QAbstractButton& {
+            for (const Qt::Key pressed : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+                SCOPED_TRACE(QStringLiteral("«%1» at %2 × %3, key %4")
+                                 .arg(key)
+                                 .arg(place.size.width())
+                                 .arg(place.size.height())
+                                 .arg(QKeySequence(pressed).toString())
+                                 .toStdString());
+                open(sheetFor(Money(5200)), place.size);
+                EXPECT_EQ(ringPixels(driver.find(key).grab().toImage()), 0) << "a ring before the focus";
                 auto& control = driver.find<QAbstractButton>(key);
                 for (int press = 0; press < 80 && !control.hasFocus(); ++press) {
                     driver.pressKey(Qt::Key_Tab);
                 }
-                return control;
-            };
-            open(sheetFor(Money(5200)), place.size);
-            EXPECT_EQ(ringPixels(driver.find(key).grab().toImage()), 0) << "a ring before the focus";
-            QAbstractButton& reached = reach();
-            ASSERT_TRUE(reached.hasFocus()) << "Tab does not reach it";
-            EXPECT_GT(ringPixels(reached.grab().toImage()), 0) << "no focus ring";
-            driver.pressKey(Qt::Key_Return);
-            EXPECT_TRUE(answer && *answer) << "Enter did not charge";
-            if (!answer) {
-                sheet().reject();
+                ASSERT_TRUE(control.hasFocus()) << "Tab does not reach it";
+                EXPECT_GT(ringPixels(control.grab().toImage()), 0) << "no focus ring";
+                QSignalSpy clicks(&control, &QAbstractButton::clicked);
+                driver.pressKey(pressed);
+                EXPECT_EQ(clicks.count(), 1) << "the key did not press it";
+                EXPECT_FALSE(answer && *answer) << "the key charged";
+                EXPECT_EQ(answer.has_value(), key == QStringLiteral("cerrar-ventana"))
+                    << "only the close button closes";
+                if (!answer) {
+                    sheet().reject();
+                }
+                driver.settle();
+                answer.reset();
             }
-            driver.settle();
-            answer.reset();
-
-            open(sheetFor(Money(5200)), place.size);
-            QAbstractButton& pressed = reach();
-            QSignalSpy clicks(&pressed, &QAbstractButton::clicked);
-            driver.pressKey(Qt::Key_Space);
-            EXPECT_EQ(clicks.count(), 1) << "Space did not press it";
-            EXPECT_FALSE(answer && *answer) << "Space charged";
-            if (!answer) {
-                sheet().reject();
-            }
-            driver.settle();
-            answer.reset();
         }
     }
 }

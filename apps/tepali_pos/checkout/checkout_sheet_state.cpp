@@ -248,20 +248,20 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
     QWidget* focused = QApplication::focusWidget();
     const bool nothingFocused = !focused || WindowLayer::isScope(focused) || focused == this;
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // Enter charges wherever the focus is in the sheet, as it does after a tap: a control
-        // reached with Tab (a tile, a quick amount, a chip) is pressed with Space.
-        const QWidget* sheet = AdaptiveSheet::of(this);
-        if (!nothingFocused && (!(sheet ? sheet : this)->isAncestorOf(focused) || keepsEnter(focused))) {
-            return false;
+        // Enter charges from a field or with nothing focused (a tap leaves no control the focus); a
+        // control reached with Tab (the close button, a tile, a quick amount, a chip) has Enter
+        // for itself and does what a tap does.
+        if (focused == m_mainButton || (confirmsOnEnter(*event, this) && !(focused && keepsEnter(focused)))) {
+            m_mainButton->click();
+            return true;
         }
-        m_mainButton->click();
-        return true;
+        return false;
     }
     if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9 && nothingFocused && m_draft.takesCash()) {
         // What the cashier typed before a scroll took the field's focus goes on from where it was;
         // a field the cashier did not leave that way starts anew.
         if (!resumeTyping(m_receivedInput, event)) {
-            _startReceived(QString(QChar(u'0' + (event->key() - Qt::Key_0))));
+            _startReceived(event);
         }
         return true;
     }

@@ -13,6 +13,7 @@
 #include "apps/tepali_pos/checkout/payment_draft.h"
 #include "tepali_ui/widgets/application_watch.h"
 
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QScrollArea;
@@ -96,15 +97,14 @@ private:
     void _showEntry();
     /// Writes the draft's received cash into its field.
     void _showReceived();
-    /// The next digit typed replaces the received cash rather than adding to it.
-    void _offerReceivedAnew();
     /// The draft proposes the part to pay again, and the fields show it.
     void _resetAmounts();
     void _chooseMethod(const PaymentMethod& method);
     void _onAmountChanged(std::optional<Money> value);
     void _onReceivedEdited();
     void _setReceived(Money amount);
-    void _startReceived(const QString& digit);
+    /// A digit typed while nothing has the focus: the received cash starts anew with it.
+    void _startReceived(QKeyEvent* digit);
     QCoro::Task<> _chooseDiscount();
     /// A new discount, or none, empties the payments taken: asked first, with `confirmWords`.
     QCoro::Task<> _applyDiscount(std::optional<Discount> discount, std::optional<PosWorker> authorizedBy,

@@ -29,6 +29,22 @@ namespace {
 class CheckoutSheetStateTest : public CheckoutSheetTest {
 protected:
     void openTicket(QSize size) { open(sheetFor(Money(5200)), size); }
+    /// The same S/ 52.00 in two lines, which a split by lines can tick.
+    void openLines(QSize size) {
+        open(sheetFor(Money(5200),
+                      {ticketLine(QStringLiteral("l1"), QStringLiteral("Ceviche"), Money(3800)),
+                       ticketLine(QStringLiteral("l2"), QStringLiteral("Chicha morada"), Money(1400))}),
+             size);
+    }
+    /// The point of a tap between the first figure of `edit`'s text and the second.
+    static QPoint afterFirstDigit(QLineEdit& edit) {
+        for (int x = 0; x < edit.width(); ++x) {
+            if (edit.cursorPositionAt(QPoint(x, edit.height() / 2)) == 1) {
+                return {x, edit.height() / 2};
+            }
+        }
+        return {0, edit.height() / 2};
+    }
 
     /// In three equal parts, the first two taken in cash as proposed.
     void payTwoOfThreeParts() {
@@ -326,8 +342,8 @@ TEST_F(CheckoutSheetStateTest, PaymentsTakenGoOnlyWhenTheCashierSaysSo) {
 
 // An amount the sheet wrote (the part to pay, the cash that follows it) is replaced by the first digit
 // typed, however the field takes the focus: a tap, Tab, the sheet itself, or the focus coming back
-// once a question over the sheet is answered. A tap in the field that already has the focus places
-// the cursor, and what is typed goes there. The quick amounts follow what was typed.
+// once a question over the sheet is answered; a tap in the field that already has the focus selects
+// it whole again. The quick amounts follow what was typed.
 TEST_F(CheckoutSheetStateTest, AWrittenAmountIsReplacedByTheFirstDigit) {
     const QSize wide(1280, 800);
     const QSize narrow(420, 800);
@@ -385,7 +401,7 @@ TEST_F(CheckoutSheetStateTest, AWrittenAmountIsReplacedByTheFirstDigit) {
              answerQuestion(cancel);
          },
          "5"},
-        {"a tap while it has the focus places the cursor", wide, asOpened, "recibido", tapOn, "52.005"},
+        {"by a tap while it has the focus", wide, asOpened, "recibido", tapOn, "5"},
         {"by the sheet with two methods", wide, twoMethods, "monto", [](const QString&) {}, "5"},
         {"by the sheet with two methods", narrow, twoMethods, "monto", [](const QString&) {}, "5"},
         {"by the sheet with two methods", phone, twoMethods, "monto", [](const QString&) {}, "5"},
@@ -407,7 +423,7 @@ TEST_F(CheckoutSheetStateTest, AWrittenAmountIsReplacedByTheFirstDigit) {
              answerQuestion(cancel);
          },
          "5"},
-        {"a tap while it has the focus places the cursor", wide, twoMethods, "monto", tapOn, "52.005"},
+        {"by a tap while it has the focus", wide, twoMethods, "monto", tapOn, "5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(QStringLiteral("«%1» %2 at %3 × %4")
@@ -432,6 +448,155 @@ TEST_F(CheckoutSheetStateTest, AWrittenAmountIsReplacedByTheFirstDigit) {
             driver.settle();
         }
         answer.reset();
+    }
+}
+
+// Whatever the sheet wrote into an amount field gives way to the first key, whether the field held the
+// focus as it was written or not, and however the cashier then comes to it: typing straight on, a tap
+// right of the figures or a tap on them. What the cashier typed there is the cashier's: a tap places
+// the cursor and the key goes there. Every writer of the two fields, at every size a till has.
+TEST_F(CheckoutSheetStateTest, AWrittenAmountGivesWayToTheFirstKeyHoweverTheCashierComes) {
+    enum class Comes { typing, tapRight, tapOnDigits };
+    const QString received = QStringLiteral("recibido");
+    const QString amount = QStringLiteral("monto");
+    const auto twoMethods = [this] { driver.tap(QStringLiteral("pagar-dos-metodos")); };
+    const auto equalParts = [this] { driver.tap(QStringLiteral("dividir-cuenta")); };
+    const auto byLines = [this] {
+        driver.tap(QStringLiteral("dividir-cuenta"));
+        driver.tap(QStringLiteral("dividir-productos"));
+    };
+    // As a cashier does: on a phone the button lies below the fields, so the body scrolls to it.
+    const auto discount = [this] {
+        QWidget& apply = driver.find(QStringLiteral("aplicar-descuento"));
+        driver.reach(apply);
+        driver.tap(apply);
+        driver.tap(driver.waitShown(QStringLiteral("descuento-d-frecuente")));
+    };
+    const struct {
+        const char* what;
+        QString key;
+        /// What shows the field, before the cashier goes to it.
+        std::function<void()> before;
+        /// What writes its text, with the cashier in the field or not.
+        std::function<void()> writes;
+        /// The cashier typed "20" there rather than the sheet writing it.
+        bool typed = false;
+    } writers[] = {
+        {"the sheet on opening", received, [] {}, [] {}},
+        {"a quick amount", received, [] {}, [this] { tapQuickAmount(); }},
+        {"another method, then cash again", received, [] {},
+         [this] {
+             driver.tap(QStringLiteral("metodo-tarjeta"));
+             driver.tap(QStringLiteral("metodo-efectivo"));
+         }},
+        {"a part taken", received, twoMethods,
+         [this] {
+             type(QStringLiteral("monto"), QStringLiteral("10"));
+             driver.tap(QStringLiteral("cobrar"));
+             driver.waitShown(QStringLiteral("pago-1"));
+         }},
+        {"the split chosen", received, [] {}, equalParts},
+        {"the number of parts", received, equalParts, [this] { driver.tap(QStringLiteral("mas-partes")); }},
+        {"a line ticked", received, byLines, [this] { driver.tap(QStringLiteral("parte-linea-l1")); }},
+        {"a discount applied", received, [] {}, discount},
+        {"a discount removed", received, [this] { applyFrequentDiscount(); },
+         [this] { driver.tap(QStringLiteral("quitar-descuento")); }},
+        {"the cashier", received, [] {}, [this] { type(QStringLiteral("recibido"), QStringLiteral("20")); },
+         true},
+        {"two methods", amount, [] {}, twoMethods},
+        {"a part taken by card", amount, twoMethods,
+         [this] {
+             driver.tap(QStringLiteral("metodo-tarjeta"));
+             type(QStringLiteral("monto"), QStringLiteral("10"));
+             driver.tap(QStringLiteral("cobrar"));
+             driver.waitShown(QStringLiteral("pago-1"));
+         }},
+        {"the number of parts", amount, equalParts, [this] { driver.tap(QStringLiteral("mas-partes")); }},
+        {"a line ticked", amount, byLines, [this] { driver.tap(QStringLiteral("parte-linea-l1")); }},
+        {"a discount applied", amount, twoMethods, discount},
+        {"the cashier", amount, twoMethods, [this] { type(QStringLiteral("monto"), QStringLiteral("20")); },
+         true},
+    };
+    const struct {
+        Comes comes;
+        const char* how;
+    } ways[] = {{Comes::typing, "typing"},
+                {Comes::tapRight, "a tap right of the text"},
+                {Comes::tapOnDigits, "a tap on the digits"}};
+    for (const QSize size :
+         {QSize(1280, 800), QSize(800, 600), QSize(700, 900), QSize(420, 800), QSize(360, 640)}) {
+        for (const auto& writer : writers) {
+            for (const auto& way : ways) {
+                for (const bool inField : {true, false}) {
+                    SCOPED_TRACE(QStringLiteral("«%1» written by %2, %3 %4 the focus, at %5 × %6")
+                                     .arg(writer.key, QString::fromUtf8(writer.what),
+                                          QString::fromUtf8(way.how),
+                                          inField ? QStringLiteral("with") : QStringLiteral("without"))
+                                     .arg(size.width())
+                                     .arg(size.height())
+                                     .toStdString());
+                    openLines(size);
+                    [&] {
+                        writer.before();
+                        if (inField && !writer.typed && driver.isShown(writer.key)) {
+                            // The cashier was in the field as the sheet wrote it.
+                            driver.reach(field(writer.key));
+                            driver.tap(field(writer.key));
+                        }
+                        writer.writes();
+                        QLineEdit& edit = field(writer.key);
+                        const QString text = edit.text();
+                        if (inField) {
+                            if (qobject_cast<QLineEdit*>(QApplication::focusWidget()) && !edit.hasFocus()) {
+                                // The sheet handed the focus to the other field: the cashier comes back.
+                                driver.reach(edit);
+                                driver.tap(edit);
+                            }
+                        } else {
+                            // The cashier acted elsewhere since (a chip tapped), and no field holds the
+                            // focus or waits for the next key.
+                            driver.tap(QStringLiteral("comprobante-nota_venta"));
+                            if (QWidget* focused = QApplication::focusWidget()) {
+                                focused->clearFocus();
+                            }
+                        }
+                        QString expected = QStringLiteral("5");
+                        switch (way.comes) {
+                        case Comes::typing:
+                            if (writer.typed && inField) {
+                                expected = text + QStringLiteral("5");
+                            } else if (!inField && writer.key == amount) {
+                                // With nothing focused a digit starts the received cash, never the amount.
+                                expected = text;
+                            }
+                            break;
+                        case Comes::tapRight:
+                            driver.reach(edit);
+                            driver.tap(edit, QPoint(edit.width() - 12, edit.height() / 2));
+                            if (writer.typed) {
+                                expected = text + QStringLiteral("5");
+                            }
+                            break;
+                        case Comes::tapOnDigits: {
+                            driver.reach(edit);
+                            driver.tap(edit, afterFirstDigit(edit));
+                            if (writer.typed) {
+                                expected = text.left(1) + QStringLiteral("5") + text.mid(1);
+                            }
+                            break;
+                        }
+                        }
+                        driver.pressKey(Qt::Key_5);
+                        EXPECT_EQ(edit.text(), expected) << "the text was " << text.toStdString();
+                    }();
+                    if (!closed()) {
+                        sheet().done(QDialog::Rejected);
+                        driver.settle();
+                    }
+                    answer.reset();
+                }
+            }
+        }
     }
 }
 

@@ -87,7 +87,7 @@ void MoneyField::setLabel(const QString& label) {
 
 void MoneyField::showAmount(std::optional<Money> amount) {
     m_writing = true;
-    m_edit->setText(amount ? amount->toInput() : QString());
+    showWritten(m_edit, amount ? amount->toInput() : QString());
     m_writing = false;
 }
 

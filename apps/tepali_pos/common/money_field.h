@@ -25,7 +25,8 @@ public:
 
     /// Replaces the label above the field.
     void setLabel(const QString& label);
-    /// Writes `amount` into the field (empty for none) without a signal: it is not the person's edit.
+    /// Writes `amount` into the field (empty for none) without a signal: it is not the person's edit,
+    /// and the first key typed replaces it.
     void showAmount(std::optional<Money> amount);
     /// Hands the keyboard focus to the field.
     void focusAmount();
@@ -48,10 +49,10 @@ private:
 };
 
 /// Makes `edit` a field of an amount in `figures`, `height` high: the fixed prefix "S/ " before the
-/// typed text, only the characters an amount holds, a keyboard for numbers, and its whole text
-/// selected whenever it takes the focus, so that the first digit replaces the amount the program
-/// wrote there. Every amount field goes through it: the money field, the payment sheet's received
-/// cash.
+/// typed text, only the characters an amount holds, a keyboard for numbers, and the amount the
+/// program writes there replaced by the first digit typed, however the field holds or takes the
+/// focus (`selectWholeOnFocus`). Every amount field goes through it: the money field, the payment
+/// sheet's received cash.
 void shapeAmountEdit(QLineEdit& edit, const QFont& figures, int height);
 
 /// Keeps only the characters an amount may hold: 0 to 9, "." and ",".

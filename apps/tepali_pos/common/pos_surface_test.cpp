@@ -1,7 +1,6 @@
 #include "apps/tepali_pos/common/pos_surface.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 
 #include <QApplication>
@@ -14,10 +13,13 @@
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/common/external_link.h"
 #include "apps/tepali_pos/sale/catalog/category_chips.h"
+#include "tepali_ui/testing/colour_contrast.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali {
 namespace {
+
+using test::contrast;
 
 using PosSurfaceTest = PosThemedTest;
 
@@ -48,20 +50,6 @@ TEST_F(PosSurfaceTest, SelectedChipsAreTinted) {
 
     TepaliTheme::light().apply(*qApp);
     EXPECT_EQ(middle(selected), 0xFF2B1654u);
-}
-
-/// The contrast ratio of two opaque colours as accessibility guidelines measure it (1 to 21).
-double contrast(QRgb a, QRgb b) {
-    const auto luminance = [](QRgb rgb) {
-        const auto channel = [](int value) {
-            const double c = value / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // In a bright room the chosen chip must stand out from the others by colour, not by a faint tint:

@@ -1,9 +1,11 @@
 #include "apps/tepali_pos/sale/sale_charge_road.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -547,6 +549,120 @@ TEST_F(ChargeRoadTest, ATakeAwayNameTypedInTheSheetReachesTheTicketAndTheSale) {
     ASSERT_EQ(model->cash().sales().size(), 1);
     EXPECT_EQ(names.constFirst().first, model->cash().sales().constFirst().ticket().id());
     EXPECT_EQ(model->cash().sales().constFirst().ticket().customerName(), QStringLiteral("Rosa"));
+}
+
+// Enter is the focused control's own: a control reached with Tab does what a tap or Space does there,
+// and the sale is charged only from a field, with nothing focused or on "Cobrar" itself. A cashier
+// who tabbed to the close button meant to back out; a quick amount of S/ 50 is what the customer
+// handed over, and the sale keeps it.
+TEST_F(ChargeRoadTest, EnterIsTheFocusedControlsOwn) {
+    /// What the row leaves once Enter did its work: the sheet still open (or not), and what shows.
+    struct Outcome {
+        int sales = 0;
+        bool sheetShown = false;
+        const char* shown = nullptr;
+        const char* checked = nullptr;
+        const char* receivedText = nullptr;
+    };
+    const auto focusOn = [this](const QString& key) {
+        // The amount's field stands inside its control.
+        QWidget& found = driver.find(key);
+        auto* inside = found.findChild<QLineEdit*>();
+        QWidget& control = inside && !qobject_cast<QLineEdit*>(&found) ? *inside : found;
+        for (int press = 0; press < 80 && !control.hasFocus(); ++press) {
+            driver.pressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(control.hasFocus()) << "Tab does not reach it";
+    };
+    const auto nothing = [](const QString&) {
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+    };
+    const auto twoMethodsThen = [this, focusOn](const QString& key) {
+        driver.tap(QStringLiteral("pagar-dos-metodos"));
+        focusOn(key);
+    };
+    const struct {
+        const char* key;
+        std::function<void(const QString&)> focus;
+        Outcome outcome;
+        /// The close button stands in the wide sheet's title row only.
+        bool wideOnly = false;
+    } rows[] = {
+        {"cobrar", nothing, {.sales = 1}},
+        {"recibido", focusOn, {.sales = 1}},
+        {"monto", twoMethodsThen, {.sales = 1}},
+        {"cobrar", focusOn, {.sales = 1}},
+        {"cerrar-ventana", focusOn, {}, true},
+        {"rapido-50.00", focusOn, {.sheetShown = true, .receivedText = "50.00"}},
+        {"pagar-dos-metodos", focusOn, {.sheetShown = true, .shown = "monto"}},
+        {"metodo-tarjeta", focusOn, {.sheetShown = true, .checked = "metodo-tarjeta"}},
+        {"comprobante-boleta", focusOn, {.sheetShown = true, .checked = "comprobante-boleta"}},
+        {"imprimir-recibo", focusOn, {.sheetShown = true, .checked = "imprimir-recibo"}},
+    };
+    openCash();
+    for (const QSize size : {QSize(1280, 800), QSize(420, 800)}) {
+        window.resize(size);
+        for (const auto& row : rows) {
+            if (row.wideOnly && size.width() < 720) {
+                continue;
+            }
+            const QString key = QString::fromLatin1(row.key);
+            SCOPED_TRACE(QStringLiteral("«%1» at %2 × %3")
+                             .arg(key)
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            const qsizetype before = model->cash().sales().size();
+            const Ticket ticket = takeAwayTicket();
+            charge(ticket, QStringLiteral("9416"));
+            driver.waitShown(QStringLiteral("cobrar"));
+            const bool printing = driver.find<QAbstractButton>(QStringLiteral("imprimir-recibo")).isChecked();
+            row.focus(key);
+            if (HasFatalFailure()) {
+                return;
+            }
+            driver.pressKey(Qt::Key_Return);
+            const Outcome& expected = row.outcome;
+            if (expected.sheetShown) {
+                EXPECT_TRUE(driver.isShown(QStringLiteral("cobrar"))) << "the sheet closed";
+                EXPECT_EQ(model->cash().sales().size(), before) << "Enter charged";
+                if (expected.shown) {
+                    EXPECT_TRUE(driver.isShown(QString::fromLatin1(expected.shown)));
+                }
+                if (expected.checked) {
+                    const auto& chosen = driver.find<QAbstractButton>(QString::fromLatin1(expected.checked));
+                    const bool wasChecked = key == QStringLiteral("imprimir-recibo") && printing;
+                    EXPECT_NE(chosen.isChecked(), wasChecked) << "not chosen";
+                }
+                if (expected.receivedText) {
+                    EXPECT_EQ(driver.find<QLineEdit>(QStringLiteral("recibido")).text(),
+                              QString::fromLatin1(expected.receivedText));
+                    // The amount the control put in is the one charged.
+                    driver.tap(QStringLiteral("cobrar"));
+                    waitForEnd();
+                    ASSERT_EQ(model->cash().sales().size(), before + 1);
+                    const QList<ClosedSale>& sales = model->cash().sales();
+                    const auto sale = std::find_if(sales.cbegin(), sales.cend(), [&](const ClosedSale& one) {
+                        return one.ticket().id() == ticket.id();
+                    });
+                    ASSERT_NE(sale, sales.cend());
+                    const Payment paid = sale->payments().constFirst();
+                    EXPECT_EQ(paid.received(), Money(5000));
+                    EXPECT_EQ(paid.change(), Money(2200));
+                }
+            } else {
+                waitForEnd();
+                EXPECT_EQ(model->cash().sales().size(), before + expected.sales);
+            }
+            if (!finished) {
+                driver.find<AdaptiveSheet>().reject();
+                waitForEnd();
+            }
+            hideMessage();
+        }
+    }
 }
 
 } // namespace
