@@ -11,8 +11,8 @@ namespace tepali {
 
 namespace {
 
-const TicketItem* mergeLineOf(const Ticket& ticket, const QString& lineId) {
-    for (const TicketItem& line : ticket.items()) {
+const TicketItem* mergeLineOf(const QList<TicketItem>& lines, const QString& lineId) {
+    for (const TicketItem& line : lines) {
         if (line.id() == lineId) {
             return &line;
         }
@@ -20,27 +20,57 @@ const TicketItem* mergeLineOf(const Ticket& ticket, const QString& lineId) {
     return nullptr;
 }
 
+const TicketItem* mergeLineOf(const Ticket& ticket, const QString& lineId) {
+    return mergeLineOf(ticket.items(), lineId);
+}
+
+/// Which lines of an account what a copy asks is measured against.
+enum class HeldLines {
+    /// An open account's sent and voided lines: a pending one is still the copy's to change.
+    settled,
+    /// Every line of an account that closed, whatever its state: it went with the account.
+    every,
+};
+
 /// Whether the two lines hold the same dish, whatever their quantity and status.
 bool sameDish(const TicketItem& a, const TicketItem& b) {
     return a.productId() == b.productId() && a.name() == b.name() && a.unitPrice() == b.unitPrice() &&
            a.selections() == b.selections() && a.note() == b.note();
 }
 
-/// What `edited` asks beyond `settled`, a line `account` holds sent or voided, and beyond the lines the
-/// account settled since that carry edits of it (a raise sent as its own line, and a raise of that):
-/// each step leaves what is still asked to the next derived line. None when nothing more is asked or
-/// when `copy` holds the line that would carry it, its own line for that edit.
-std::optional<TicketItem> askedBeyondSettled(const Ticket& account, const TicketItem& settled,
-                                             const TicketItem& edited, const Ticket& copy) {
-    std::optional<TicketItem> beyond = editBeyondSent(settled, edited);
+/// What `edited` asks beyond `held`, a line of `account` (the account's lines), and beyond the lines
+/// the account holds since that carry edits of it (a raise sent as its own line, and a raise of that):
+/// each step leaves what is still asked to the next derived line, as long as the account holds that
+/// line in a state `counted` counts. None when nothing more is asked or when `copy` holds the line
+/// that would carry it, its own line for that edit.
+std::optional<TicketItem> askedBeyondHeld(const QList<TicketItem>& account, const TicketItem& held,
+                                          const TicketItem& edited, const Ticket& copy, HeldLines counted) {
+    std::optional<TicketItem> beyond = editBeyondSent(held, edited);
     while (beyond && mergeLineOf(copy, beyond->id()) == nullptr) {
         const TicketItem* next = mergeLineOf(account, beyond->id());
-        if (next == nullptr || next->status() == ItemStatus::pending) {
+        if (next == nullptr || (counted == HeldLines::settled && next->status() == ItemStatus::pending)) {
             return beyond;
         }
         beyond = editBeyondSent(*next, *beyond);
     }
     return std::nullopt;
+}
+
+/// What the pending lines of `copy` ask beyond every line of `account` (a closed account's), in the
+/// copy's order: a line the account does not hold, whole; of a line it holds, what is asked beyond it
+/// and beyond the lines that carry later edits of it.
+QList<TicketItem> askedBeyondEvery(const QList<TicketItem>& account, const Ticket& copy) {
+    QList<TicketItem> asked;
+    for (const TicketItem& line : copy.pendingItems()) {
+        const TicketItem* held = mergeLineOf(account, line.id());
+        if (held == nullptr) {
+            asked.append(line);
+        } else if (const std::optional<TicketItem> beyond =
+                       askedBeyondHeld(account, *held, line, copy, HeldLines::every)) {
+            asked.append(*beyond);
+        }
+    }
+    return asked;
 }
 
 } // namespace
@@ -85,7 +115,8 @@ Ticket appliedToStored(const Ticket& stored, const Ticket& copy) {
         }
         // A copy taken before the send may carry an edit of the line made since.
         const TicketItem* sent = mergeLineOf(stored, line.id());
-        if (const std::optional<TicketItem> beyond = askedBeyondSettled(stored, *sent, line, copy)) {
+        if (const std::optional<TicketItem> beyond =
+                askedBeyondHeld(stored.items(), *sent, line, copy, HeldLines::settled)) {
             fields.items.append(*beyond);
         }
     }
@@ -109,7 +140,8 @@ MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticke
             edited->status() != ItemStatus::pending) {
             continue;
         }
-        if (const std::optional<TicketItem> beyond = askedBeyondSettled(result, line, *edited, now)) {
+        if (const std::optional<TicketItem> beyond =
+                askedBeyondHeld(result.items(), line, *edited, now, HeldLines::settled)) {
             beyondOf.insert(line.id(), *beyond);
             carried.insert(beyond->id());
         }
@@ -158,6 +190,14 @@ MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticke
         }
     }
     return {Ticket(std::move(fields)), unkept, apart};
+}
+
+QList<TicketItem> linesAddedSince(const Ticket& started, const Ticket& closed, const Ticket& now) {
+    // What the action took: the account as it closed, and what its copy asked beyond it, which a
+    // charge sold and a void dropped.
+    QList<TicketItem> taken = closed.items();
+    taken.append(askedBeyondEvery(closed.items(), started));
+    return askedBeyondEvery(taken, now);
 }
 
 } // namespace tepali

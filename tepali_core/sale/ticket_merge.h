@@ -46,4 +46,13 @@ struct MergedEdits {
 /// answer: a line may be missing from any of them.
 MergedEdits mergedEdits(const Ticket& started, const Ticket& result, const Ticket& now);
 
+/// What `now`, the ticket under edit, asks beyond what an action that closed its account took:
+/// `closed`, the account as the charge or the void closed it, every line of it whatever its state,
+/// and what `started`, the copy the action began from, asked beyond it (a charge sold it, a void
+/// dropped it). A line added since stays whole; of a line the action took, only what is asked beyond
+/// it and beyond the lines it took that carry later edits of it (`editBeyondSent`), once. The lines
+/// are pending, in the order of `now`, and name no line the account holds; none when nothing is
+/// asked. Any three tickets give an answer.
+QList<TicketItem> linesAddedSince(const Ticket& started, const Ticket& closed, const Ticket& now);
+
 } // namespace tepali

@@ -281,24 +281,37 @@ bool mergeSettled(const TicketItem* line) {
     return line != nullptr && line->status() != ItemStatus::pending;
 }
 
-/// What `asked`, a pending line of a copy, asks beyond what `account` settled of its dish on the line
-/// itself and on the lines that carry later edits of it; none when the copy holds the line that would
-/// carry the rest, which asks for itself. The key is whether the dish has a note.
-std::optional<std::pair<bool, int>> mergeAskedBeyond(const Ticket& account, const TicketItem& asked,
-                                                     const Ticket& copy) {
+/// The line of `asked`'s dish that carries what `asked`, a pending line of a copy, asks beyond what
+/// `account` holds of its dish on the line itself and on the lines that carry later edits of it: its
+/// id is the first of them the account does not hold, and it is pending. Only the lines the account
+/// settled count, or, when `closed`, every line it holds, whatever its state. None when nothing more
+/// is asked or the copy holds the line that would carry the rest, which asks for itself.
+std::optional<TicketItem> mergeBeyondLine(const Ticket& account, const TicketItem& asked, const Ticket& copy,
+                                          bool closed = false) {
     int rest = asked.quantity();
     QString id = asked.id();
-    for (const TicketItem* settled = mergeFind(account, id); mergeSettled(settled);
-         settled = mergeFind(account, id)) {
-        if (settled->note() == asked.note()) {
-            rest -= settled->quantity();
+    for (const TicketItem* held = mergeFind(account, id); held != nullptr && (closed || mergeSettled(held));
+         held = mergeFind(account, id)) {
+        if (held->note() == asked.note()) {
+            rest -= held->quantity();
         }
         id = editLineId(id);
         if (rest <= 0 || mergeFind(copy, id) != nullptr) {
             return std::nullopt;
         }
     }
-    return std::pair(asked.note().has_value(), rest);
+    TicketItem::Fields fields = asked.fields();
+    fields.id = id;
+    fields.quantity = rest;
+    return TicketItem(std::move(fields));
+}
+
+/// What `asked` asks beyond what `account` settled of its dish (`mergeBeyondLine`). The key is whether
+/// the dish has a note.
+std::optional<std::pair<bool, int>> mergeAskedBeyond(const Ticket& account, const TicketItem& asked,
+                                                     const Ticket& copy) {
+    const std::optional<TicketItem> beyond = mergeBeyondLine(account, asked, copy);
+    return beyond ? std::optional(std::pair(beyond->note().has_value(), beyond->quantity())) : std::nullopt;
 }
 
 /// The pending quantity of each dish of `ticket`, with a note or without.
@@ -356,6 +369,29 @@ void expectNoMergeFaults(qsizetype combinations, const std::function<QString(qsi
     EXPECT_EQ(failed, 0) << "of " << combinations << " combinations";
 }
 
+/// Runs `faultsOf` over every combination of a copy an action started from (`starts`), the ticket the
+/// action left, named `resultName` (`results`), and the ticket under edit (`nows`), and reports the
+/// first few that fail.
+void expectNoMergeFaults(
+    const QList<Ticket>& starts, const QList<Ticket>& results, const char* resultName,
+    const QList<Ticket>& nows,
+    const std::function<QStringList(const Ticket&, const Ticket&, const Ticket&)>& faultsOf) {
+    const qsizetype perStart = results.size() * nows.size();
+    expectNoMergeFaults(starts.size() * perStart, [&](qsizetype at) {
+        const Ticket& started = starts.at(at / perStart);
+        const Ticket& result = results.at(at % perStart / nows.size());
+        const Ticket& now = nows.at(at % nows.size());
+        const QStringList faults = faultsOf(started, result, now);
+        return faults.isEmpty() ? QString()
+                                : QStringLiteral("started %1, %2 %3, now %4: %5")
+                                      .arg(mergeWrittenOf(started.items()).join(QStringLiteral(", ")),
+                                           QString::fromUtf8(resultName),
+                                           mergeWrittenOf(result.items()).join(QStringLiteral(", ")),
+                                           mergeWrittenOf(now.items()).join(QStringLiteral(", ")),
+                                           faults.join(QStringLiteral("; ")));
+    });
+}
+
 // A copy may reach its account in any state: taken before sends and voids, holding a raise of a dish
 // the account sent since or another dish in its place. Whatever the two hold, the account's sent
 // lines stand and what the copy asks beyond them is pending once.
@@ -387,11 +423,7 @@ TEST(TicketMergeTest, ACopyAppliedToTheStoredAccountAsksOnceForWhatWasNotSentWha
 TEST(TicketMergeTest, TheTicketUnderEditKeepsOnceWhatItAsksBeyondTheActionWhateverTheThreeHold) {
     const QList<Ticket> actions = mergeFamilyTickets(false);
     const QList<Ticket> underEdit = mergeFamilyTickets(true);
-    const qsizetype perStart = actions.size() * underEdit.size();
-    expectNoMergeFaults(actions.size() * perStart, [&](qsizetype at) {
-        const Ticket& started = actions.at(at / perStart);
-        const Ticket& result = actions.at(at % perStart / underEdit.size());
-        const Ticket& now = underEdit.at(at % underEdit.size());
+    const auto faultsOf = [](const Ticket& started, const Ticket& result, const Ticket& now) {
         QHash<bool, int> expected;
         QSet<QString> carried;
         for (const TicketItem& line : now.pendingItems()) {
@@ -420,15 +452,46 @@ TEST(TicketMergeTest, TheTicketUnderEditKeepsOnceWhatItAsksBeyondTheActionWhatev
                 expected[line.note().has_value()] += line.quantity();
             }
         }
-        const MergedEdits merged = mergedEdits(started, result, now);
-        const QStringList faults = mergeFaults(merged.ticket, result, expected);
-        return faults.isEmpty() ? QString()
-                                : QStringLiteral("started %1, result %2, now %3: %4")
-                                      .arg(mergeWrittenOf(started.items()).join(QStringLiteral(", ")),
-                                           mergeWrittenOf(result.items()).join(QStringLiteral(", ")),
-                                           mergeWrittenOf(now.items()).join(QStringLiteral(", ")),
-                                           faults.join(QStringLiteral("; ")));
-    });
+        return mergeFaults(mergedEdits(started, result, now).ticket, result, expected);
+    };
+    expectNoMergeFaults(actions, actions, "result", underEdit, faultsOf);
+}
+
+// An account may close (a charge, a void) while the ticket under edit asks more of a dish it took:
+// raised before the action's end, merged already into a line that carries the raise, or asked on the
+// copy the action began from. Whatever the three hold, what is left on the new ticket is what the
+// ticket under edit asks beyond what the account took, once, and no line of the account comes back.
+TEST(TicketMergeTest, TheLinesAddedSinceAnAccountClosedAreOnlyWhatItDidNotTakeWhateverTheThreeHold) {
+    const QList<Ticket> copies = mergeFamilyTickets(true);
+    const QList<Ticket> accounts = mergeFamilyTickets(false);
+    const auto faultsOf = [](const Ticket& started, const Ticket& closed, const Ticket& now) {
+        // What the action took: every line of the account, and what its copy asked beyond them.
+        Ticket::Fields took = closed.fields();
+        for (const TicketItem& line : started.pendingItems()) {
+            if (const std::optional<TicketItem> beyond = mergeBeyondLine(closed, line, started, true)) {
+                took.items.append(*beyond);
+            }
+        }
+        const Ticket taken(took);
+        QHash<bool, int> expected;
+        for (const TicketItem& line : now.pendingItems()) {
+            if (const std::optional<TicketItem> beyond = mergeBeyondLine(taken, line, now, true)) {
+                expected[beyond->note().has_value()] += beyond->quantity();
+            }
+        }
+        const QList<TicketItem> later = linesAddedSince(started, closed, now);
+        QStringList faults = mergeFaults(Ticket({.items = later}), Ticket(Ticket::Fields{}), expected);
+        for (const TicketItem& line : later) {
+            if (line.status() != ItemStatus::pending) {
+                faults.append(QStringLiteral("a line not pending"));
+            }
+            if (mergeFind(closed, line.id()) != nullptr) {
+                faults.append(QStringLiteral("a line of the account back"));
+            }
+        }
+        return faults;
+    };
+    expectNoMergeFaults(copies, accounts, "closed", copies, faultsOf);
 }
 
 } // namespace

@@ -8,13 +8,16 @@
 
 #include "apps/tepali_pos/data/cash/pos_cash.h"
 #include "apps/tepali_pos/data/demo/demo_backend.h"
+#include "apps/tepali_pos/data/testing/backed_model.h"
 #include "apps/tepali_pos/data/testing/one_time_events.h"
 #include "apps/tepali_pos/data/testing/sale_day.h"
+#include "apps/tepali_pos/data/testing/scripted_backend.h"
 #include "apps/tepali_pos/data/testing/working_set_listeners.h"
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 #include "apps/tepali_pos/data/tickets/ticket_editor.h"
 #include "apps/tepali_pos/data/kitchen/pos_kitchen.h"
 #include "tepali_core/base/errors.h"
+#include "tepali_core/sale/ticket_merge.h"
 #include "tepali_data/testing/await_error.h"
 #include "tepali_data/testing/await_task.h"
 
@@ -113,6 +116,48 @@ TEST(RemoteOperationsTest, TheTicketUnderEditFollowsItsSavedVersion) {
             ASSERT_TRUE(refused) << each.name;
             EXPECT_EQ(refused->message(), QStringLiteral("La cuenta A-3 ya se anuló")) << each.name;
         }
+    }
+}
+
+// Another device may charge the account while one more of a sent dish is asked here, and sell that
+// very raise: every copy that raises a sent dish carries it on the same line. What is left here is
+// only what the sale did not take, or the dish is cooked and billed twice.
+TEST(RemoteOperationsTest, WhatIsLeftAfterAChargeElsewhereIsOnlyWhatTheSaleDidNotTake) {
+    const Ticket saved = account({line("l1")});
+    const TicketItem raise = *editBeyondSent(saved.items()[0], lineOf(QStringLiteral("p-aji"), "l1", 2));
+    const Ticket underEdit = saved.addItem(raise).addItem(line("u1"));
+    const struct {
+        const char* name;
+        Ticket charged;
+        QStringList left;
+    } cases[] = {
+        {"cobrada con el mismo plato de más", saved.addItem(raise), {QStringLiteral("u1")}},
+        {"cobrada sin él", saved, {raise.id(), QStringLiteral("u1")}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        BackedModel<ScriptedBackend> elsewhere{std::make_shared<FixedClock>(limaAt(13))};
+        awaitTask(elsewhere.model.cash().openCash(Money(0), marta()));
+        const ClosedSale sale =
+            awaitTask(elsewhere.model.charge({.ticket = each.charged,
+                                              .payments = {cashOf(each.charged.total().cents())},
+                                              .kind = SaleDocumentKind::saleNote,
+                                              .worker = marta()}));
+        PosData model{std::make_unique<DemoBackend>(), std::make_shared<FixedClock>(limaAt(13))};
+        awaitTask(model.cash().openCash(Money(0), marta()));
+        model.restoreOperations(model.cash().openCashSession(), std::nullopt, {saved}, {});
+        model.tickets().editor().setTicket(underEdit);
+
+        model.applyRemoteOperations(model.cash().openCashSession(), {}, std::nullopt, {}, {sale});
+        const std::optional<Ticket>& after = model.tickets().editor().ticket();
+        ASSERT_TRUE(after);
+        EXPECT_NE(after->id(), saved.id());
+        QStringList left;
+        for (const TicketItem& item : after->items()) {
+            EXPECT_EQ(item.status(), ItemStatus::pending);
+            left.append(item.id());
+        }
+        EXPECT_EQ(left, each.left);
     }
 }
 

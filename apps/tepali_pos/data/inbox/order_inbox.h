@@ -192,8 +192,8 @@ private:
 
     // QR orders.
     /// In the queue: the accepted QR order's lines on its ticket as it stands now; refused when the
-    /// saved ticket it was accepted for is no longer open.
-    Ticket qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base, bool baseSaved,
+    /// ticket it was accepted for, saved or not, closed meanwhile.
+    Ticket qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
                           const QList<TicketItem>& lines);
     /// Drops the order from the kept, ticket and accepted-here memories and from the inbox; notifies.
     void _forgetQrOrder(const QString& id);

@@ -202,9 +202,9 @@ QCoro::Task<Ticket> OrderInbox::acceptQrOrder(QrOrder order, PosWorker worker) {
 
     // The answer may take seconds, during which a pull can change the table's ticket: the lines join
     // that ticket as it stands when the save runs, so a line voided elsewhere meanwhile stays voided.
-    auto save = m_context._serialized(
-        [this, base, targetSaved, lines, worker, orderId = order.id(), table = order.table()]() {
-            return m_tickets.runSaveToTable(qrTicketToSave(orderId, table, base, targetSaved, lines), worker);
+    auto save =
+        m_context._serialized([this, base, lines, worker, orderId = order.id(), table = order.table()]() {
+            return m_tickets.runSaveToTable(qrTicketToSave(orderId, table, base, lines), worker);
         });
     const Ticket saved = co_await std::move(save);
     if (!self) {
@@ -250,19 +250,18 @@ QCoro::Task<> OrderInbox::rejectQrOrder(QrOrder order, QString reason, PosWorker
 }
 
 Ticket OrderInbox::qrTicketToSave(const QString& orderId, const QString& table, const Ticket& base,
-                                  bool baseSaved, const QList<TicketItem>& lines) {
-    const auto stored = std::find_if(m_tickets.openTickets().cbegin(), m_tickets.openTickets().cend(),
-                                     [&base](const Ticket& open) { return open.id() == base.id(); });
-    if (stored != m_tickets.openTickets().cend()) {
+                                  const QList<TicketItem>& lines) {
+    if (const std::optional<Ticket> stored = m_tickets.openTicket(base.id())) {
         return withLines(*stored, lines);
     }
-    if (baseSaved) {
-        // Charged or voided elsewhere while the back end answered: the next accept opens a new ticket
-        // rather than reusing the id of a closed one.
+    if (m_tickets.isClosed(base.id())) {
+        // Charged or voided, here or elsewhere, saved or not, while the back end answered: the next
+        // accept opens a new ticket rather than reusing the id of a closed one.
         m_qrTickets.remove(orderId);
-        throw PosActionException(QStringLiteral("La cuenta de ") + table +
-                                 QStringLiteral(" se cobró o se anuló en otro equipo: acepta el pedido otra "
-                                                "vez para abrirle una cuenta nueva"));
+        throw PosActionException(
+            QStringLiteral("La cuenta de ") + table +
+            QStringLiteral(" se cobró o se anuló mientras se aceptaba el pedido: acepta el "
+                           "pedido otra vez para abrirle una cuenta nueva"));
     }
     return withLines(base, lines);
 }

@@ -59,18 +59,22 @@ protected:
         return error ? error->message() : QString();
     }
 
-    /// Starts accepting q1 for the table's saved ticket "ticket-2" and holds the back end's answer
-    /// until `meanwhile` has changed the open tickets, as a pull does.
-    QCoro::Task<Ticket> acceptWhile(const std::function<void(const Ticket& open)>& meanwhile) {
-        const Ticket open =
-            awaitTask(model.tickets().saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
-                                                         {lineOf(QStringLiteral("p-leche"), "l1")}),
-                                                  delia()));
+    /// Mesa 2's ticket "ticket-2" of a leche de tigre, saved.
+    Ticket savedMesa2() {
+        return awaitTask(
+            model.tickets().saveToTable(dineIn(QStringLiteral("ticket-2"), {QStringLiteral("t-2")},
+                                               {lineOf(QStringLiteral("p-leche"), "l1")}),
+                                        delia()));
+    }
+
+    /// Starts accepting q1 for Mesa 2 and holds the back end's answer until `meanwhile` has changed
+    /// the tickets, as a pull or the next worker does.
+    QCoro::Task<Ticket> acceptWhile(const std::function<void()>& meanwhile) {
         model.inbox().updateQrInbox({qrOrder()});
         day.backend.holdResponses = true;
         auto accepting = model.inbox().acceptQrOrder(qrOrder(), delia());
         EXPECT_TRUE(QTest::qWaitFor([this] { return !day.backend.qrResponses.isEmpty(); }, 5000));
-        meanwhile(open);
+        meanwhile();
         day.backend.holdResponses = false;
         Q_EMIT day.backend.responseGate.settled();
         return accepting;
@@ -156,7 +160,8 @@ TEST_F(QrInboxTest, AnAcceptedOrderJoinsTheTablesOpenTicketAndGoesToTheKitchen) 
 }
 
 TEST_F(QrInboxTest, TheLinesJoinTheTicketAsAPullLeftItWhileTheBackEndAnswered) {
-    const Ticket saved = awaitTask(acceptWhile([this](const Ticket& open) {
+    const Ticket open = savedMesa2();
+    const Ticket saved = awaitTask(acceptWhile([this, &open] {
         pulled({open.voidItem(QStringLiteral("l1"), limaAt(12), QStringLiteral("w-marta"),
                               QStringLiteral("Se equivocó de mesa"))});
     }));
@@ -168,22 +173,69 @@ TEST_F(QrInboxTest, TheLinesJoinTheTicketAsAPullLeftItWhileTheBackEndAnswered) {
     EXPECT_EQ(model.tickets().openTickets(), QList<Ticket>{saved});
 }
 
-TEST_F(QrInboxTest, ATicketClosedElsewhereWhileTheBackEndAnsweredIsNotOpenedAgain) {
-    EXPECT_EQ(failureOf(acceptWhile([this](const Ticket&) { pulled({}); })),
-              QStringLiteral("La cuenta de Mesa 2 se cobró o se anuló en otro equipo: acepta el pedido otra "
-                             "vez para abrirle una cuenta nueva"));
+/// How the ticket an order was accepted for closes while the back end answers.
+enum class QrTicketClosing {
+    /// Saved, then charged or voided on another device: a pull no longer lists it.
+    savedClosedElsewhere,
+    /// The unsaved ticket under edit, charged here as a take-away.
+    unsavedChargedHere,
+};
+
+class QrTicketClosedTest : public QrInboxTest, public ::testing::WithParamInterface<QrTicketClosing> {};
+
+// The ticket's id is then no account's to save on: the order forgets it, says so, and goes on a new
+// account at the next try, cooked once, whatever the back end now answers.
+TEST_P(QrTicketClosedTest, ATicketClosedWhileTheBackEndAnsweredIsNotOpenedAgain) {
+    const Ticket draft =
+        dineIn(QStringLiteral("draft"), {QStringLiteral("t-2")}, {lineOf(QStringLiteral("p-leche"), "l1")});
+    QString closedId;
+    if (GetParam() == QrTicketClosing::savedClosedElsewhere) {
+        closedId = savedMesa2().id();
+    } else {
+        awaitTask(model.cash().openCash(Money(0), marta()));
+        model.tickets().editor().setTicket(draft);
+        closedId = draft.id();
+    }
+    auto accepting = acceptWhile([this, &draft] {
+        if (GetParam() == QrTicketClosing::savedClosedElsewhere) {
+            pulled({});
+        } else {
+            awaitTask(model.charge({.ticket = draft.withMode(ServiceMode::takeAway),
+                                    .payments = {cashOf(1800)},
+                                    .kind = SaleDocumentKind::saleNote,
+                                    .worker = marta()}));
+        }
+    });
+    EXPECT_EQ(
+        failureOf(std::move(accepting)),
+        QStringLiteral("La cuenta de Mesa 2 se cobró o se anuló mientras se aceptaba el pedido: acepta el "
+                       "pedido otra vez para abrirle una cuenta nueva"));
     EXPECT_TRUE(model.tickets().openTickets().isEmpty());
     EXPECT_EQ(model.inbox().qrOrders().size(), 1);
 
     // The back end took the accept already: the next try puts the guest's lines on a new ticket.
     day.backend.qrAnswers = {QrAnswer(refusedBy("accepted"))};
+    const int sends = day.backend.kitchenChanges;
     const Ticket saved = awaitTask(model.inbox().acceptQrOrder(qrOrder(), delia()));
-    EXPECT_NE(saved.id(), QStringLiteral("ticket-2"));
+    EXPECT_NE(saved.id(), closedId);
     ASSERT_EQ(saved.items().size(), 1);
     EXPECT_EQ(saved.items()[0].productId(), QStringLiteral("p-aji"));
+    EXPECT_EQ(saved.items()[0].quantity(), 2);
+    EXPECT_EQ(saved.items()[0].status(), ItemStatus::sent);
+    EXPECT_EQ(saved.tableIds(), QStringList{QStringLiteral("t-2")});
     EXPECT_EQ(model.tickets().openTickets(), QList<Ticket>{saved});
+    EXPECT_EQ(day.backend.kitchenChanges, sends + 1);
     EXPECT_TRUE(model.inbox().qrOrders().isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Closings, QrTicketClosedTest,
+                         ::testing::Values(QrTicketClosing::savedClosedElsewhere,
+                                           QrTicketClosing::unsavedChargedHere),
+                         [](const ::testing::TestParamInfo<QrTicketClosing>& closing) {
+                             return closing.param == QrTicketClosing::savedClosedElsewhere
+                                        ? std::string("SavedClosedElsewhere")
+                                        : std::string("UnsavedChargedHere");
+                         });
 
 TEST_F(QrInboxTest, AnOrderWhoseAmountsCannotBeHeldIsRefusedBeforeTheBackEnd) {
     const QString refusal = QStringLiteral(

@@ -1,6 +1,5 @@
 #include "apps/tepali_pos/data/tickets/pos_tickets.h"
 
-#include <algorithm>
 #include <utility>
 
 #include <QSet>
@@ -112,20 +111,11 @@ void PosTickets::leaveCharged(const Ticket& started) {
     _afterTicketAction(started, std::nullopt);
 }
 
-std::optional<Ticket> PosTickets::linesAddedSince(const Ticket& closed, const Ticket& underEdit) const {
-    // Only lines the account never held can still be sold, and what was asked beyond a line it held.
-    QList<TicketItem> later;
-    for (const TicketItem& line : underEdit.pendingItems()) {
-        const auto held = std::find_if(closed.items().cbegin(), closed.items().cend(),
-                                       [&line](const TicketItem& item) { return item.id() == line.id(); });
-        if (held == closed.items().cend()) {
-            later.append(line);
-        } else if (*held != line) {
-            if (const std::optional<TicketItem> beyond = editBeyondSent(*held, line)) {
-                later.append(*beyond);
-            }
-        }
-    }
+std::optional<Ticket> PosTickets::linesAddedSince(const Ticket& started, const Ticket& underEdit) const {
+    // Every ticket that leaves the open ones, or closes without ever being open here, is kept closed;
+    // one that never closed took nothing but what the copy asked.
+    const Ticket closed = m_closedAccounts.value(started.id()).account;
+    const QList<TicketItem> later = tepali::linesAddedSince(started, closed, underEdit);
     if (later.isEmpty()) {
         return std::nullopt;
     }
@@ -166,10 +156,15 @@ void PosTickets::refuseClosed(const QString& ticketId) const {
     if (closed == m_closedAccounts.cend()) {
         return;
     }
-    const auto& [status, number] = *closed;
+    const std::optional<QString>& number = closed->account.orderNumber();
     const QString account = number ? QStringLiteral("La cuenta ") + *number : QStringLiteral("Este ticket");
-    throw PosActionException(account + (status == TicketStatus::paid ? QStringLiteral(" ya se cobró")
-                                                                     : QStringLiteral(" ya se anuló")));
+    throw PosActionException(account + (closed->status == TicketStatus::paid
+                                            ? QStringLiteral(" ya se cobró")
+                                            : QStringLiteral(" ya se anuló")));
+}
+
+bool PosTickets::isClosed(const QString& ticketId) const {
+    return m_closedAccounts.contains(ticketId);
 }
 
 QString PosTickets::_placeKeptRefusal(const Ticket& account) const {
@@ -179,7 +174,7 @@ QString PosTickets::_placeKeptRefusal(const Ticket& account) const {
 }
 
 void PosTickets::_closeAccount(const Ticket& account, TicketStatus status) {
-    m_closedAccounts.insert(account.id(), {status, account.orderNumber()});
+    m_closedAccounts.insert(account.id(), {status, account});
     m_openTickets.remove(account.id());
 }
 
@@ -193,12 +188,12 @@ void PosTickets::takeOverSnapshot(QList<Ticket> openTickets, const QList<Ticket>
         chargedIds.insert(ticket.id());
         // A ticket charged before it was ever saved, here or on another device, was never open here.
         if (!stillOpen.contains(ticket.id())) {
-            m_closedAccounts.insert(ticket.id(), {TicketStatus::paid, ticket.orderNumber()});
+            m_closedAccounts.insert(ticket.id(), {TicketStatus::paid, ticket});
         }
     }
     for (const Ticket& ticket : m_openTickets.list()) {
         if (!stillOpen.contains(ticket.id()) && !chargedIds.contains(ticket.id())) {
-            m_closedAccounts.insert(ticket.id(), {TicketStatus::voided, ticket.orderNumber()});
+            m_closedAccounts.insert(ticket.id(), {TicketStatus::voided, ticket});
         }
     }
     m_openTickets.assign(std::move(openTickets));

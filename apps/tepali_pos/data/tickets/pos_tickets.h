@@ -113,6 +113,9 @@ public:
     /// anuló" ("Este ticket ya se cobró" without an order number). Nothing while the account is open or
     /// was never closed.
     void refuseClosed(const QString& ticketId) const;
+    /// A charge or a void closed the ticket `ticketId`, here or on another device, saved or not: no
+    /// action on a copy of it goes through (`refuseClosed`).
+    bool isClosed(const QString& ticketId) const;
     /// The account `copy` stands for as stored when the queue's turn comes (`onStoredAccount`): what a
     /// paper of it prints, after the actions queued before it. Queued.
     QCoro::Task<Ticket> accountInTurn(Ticket copy);
@@ -131,9 +134,11 @@ public:
     /// The charge of `started`, the copy it began from, went through: the ticket under edit is left
     /// as after a save, keeping what the next worker added meanwhile.
     void leaveCharged(const Ticket& started);
-    /// The ticket of the lines of `underEdit` that `closed`, an account closed since, never held: a new
-    /// ticket in the same place, pending; none when there are none.
-    std::optional<Ticket> linesAddedSince(const Ticket& closed, const Ticket& underEdit) const;
+    /// The ticket of what `underEdit` asks beyond what the account closed since took, `started` being
+    /// the copy the closing began from (`linesAddedSince` in `tepali_core/sale/ticket_merge.h`, over
+    /// the account as the charge or the void closed it, here or on another device): a new ticket in the
+    /// same place, pending; none when nothing is asked.
+    std::optional<Ticket> linesAddedSince(const Ticket& started, const Ticket& underEdit) const;
 
     // Voiding sent lines and saved accounts. Queued.
 
@@ -179,7 +184,8 @@ private:
     ///   line void, else the saved account) with what was edited on it since (`mergedEdits`); a save
     ///   with nothing edited since leaves it as the sale screen leaves it: lock released, read-only
     ///   reason cleared, no current ticket;
-    /// - the account closed, lines the next worker added meanwhile stay on a new ticket in its place.
+    /// - the account closed, what the ticket under edit asks beyond what the account took stays on a
+    ///   new ticket in its place (`linesAddedSince`), told; nothing is left when nothing is asked.
     /// An edit made meanwhile that cannot stand (fewer of a dish the action sent, another mode or
     /// other tables) is told with the ticket.
     void _afterTicketAction(const Ticket& started, std::optional<Ticket> next);
@@ -208,8 +214,13 @@ private:
 
     std::optional<OrderNumberCounter> m_orderCounter;
     OpenTickets m_openTickets;
-    /// The tickets closed since, saved or not, here or elsewhere, by id: how, and their order number.
-    QHash<QString, std::pair<TicketStatus, std::optional<QString>>> m_closedAccounts;
+    /// A ticket closed, saved or not, here or elsewhere: how, and the account as it closed.
+    struct ClosedAccount {
+        TicketStatus status = TicketStatus::paid;
+        Ticket account{Ticket::Fields{}};
+    };
+    /// The tickets closed since, by id.
+    QHash<QString, ClosedAccount> m_closedAccounts;
     /// The places of the link orders loaded into a ticket here, by ticket id.
     QHash<QString, QString> m_deliveryPlaces;
     std::unique_ptr<TicketEditor> m_editor;

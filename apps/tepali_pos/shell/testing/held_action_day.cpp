@@ -63,7 +63,8 @@ HeldActionDay::HeldActionDay(std::shared_ptr<FixedClock> clock, QrAlarm& alarm)
     host.resize(1280, 800);
     m_messages.filterEvents([this](QObject* watched, QEvent* event) {
         if (event->type() == QEvent::Show &&
-            watched->objectName() == QStringLiteral("mensaje-flotante-texto")) {
+            (watched->objectName() == QStringLiteral("mensaje-flotante-texto") ||
+             watched->objectName() == QStringLiteral("error-pedidos-qr"))) {
             told.append(static_cast<QLabel*>(watched)->text());
         }
         return false;
@@ -123,6 +124,10 @@ void HeldActionDay::startAndSwitch(HeldAction action, const QStringList& pending
         break;
     }
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return backend().waiting; }));
+    switchWorker();
+}
+
+void HeldActionDay::switchWorker() {
     on.tap(QStringLiteral("boton-trabajador"));
     ASSERT_TRUE(WidgetDriver::waitUntil([&] { return host.findChild<SaleScreen*>() == nullptr; }))
         << "the switch removed the sale screen";
@@ -141,8 +146,8 @@ void HeldActionDay::letGo() {
     QApplication::processEvents();
 }
 
-SaleScreen* HeldActionDay::signInAgain() {
-    typeDigits(&host, kNora);
+SaleScreen* HeldActionDay::signInAgain(const QString& pin) {
+    typeDigits(&host, pin);
     return &childOf<SaleScreen>(host);
 }
 

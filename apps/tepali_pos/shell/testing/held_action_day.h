@@ -58,6 +58,8 @@ enum class HeldAction { save, move, join, charge, chargeTakeAway, voidLine, void
 class HeldActionDay {
 public:
     static inline const QString kNora = QStringLiteral("7539");
+    /// A waiter's PIN.
+    static inline const QString kDelia = QStringLiteral("8052");
 
     HeldActionDay(std::shared_ptr<FixedClock> clock, QrAlarm& alarm);
     /// A held store still waiting when the case ends would wake up in a model that is gone.
@@ -75,13 +77,15 @@ public:
     /// that started it.
     void startAndSwitch(HeldAction action, const QStringList& pendingFirst = {});
 
+    /// Switches the worker, which removes the sale screen and what it was doing.
+    void switchWorker();
     /// Taps the dish `productId` in the catalogue and waits until it is on the ticket under edit.
     void tapDish(const QString& productId);
 
     /// Lets the held action end and waits until it did.
     void letGo();
-    /// The sale screen shown, once Nora signed in again.
-    SaleScreen* signInAgain();
+    /// The sale screen shown, once Nora, or the worker of `pin`, signed in again.
+    SaleScreen* signInAgain(const QString& pin = kNora);
     /// The sale screen shown after the held action ended and Nora signed in again.
     SaleScreen* letGoAndSignIn();
     /// Lets every action queued in the model end, and what the screens do after it.
@@ -116,7 +120,8 @@ public:
     bool printAsked = false;
     QWidget host;
     const WidgetDriver on{&host};
-    /// Every floating message shown on the window, in order.
+    /// Every floating message shown on the window, and every error the QR orders' dialog showed, in
+    /// order.
     QStringList told;
 
 private:
