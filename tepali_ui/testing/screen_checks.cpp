@@ -12,6 +12,7 @@
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
@@ -531,6 +532,17 @@ bool isQuickAmount(const QWidget* widget, const QWidget* top) {
            holdsKeypad(top);
 }
 
+/// Whether `widget` is an option of a choice the layer asks for and that is not made yet: a button of
+/// an exclusive group none of whose buttons is chosen. A person cannot take such a choice back to
+/// none, so a choice that may stay unmade offers "none" among its options: one with nothing chosen
+/// is a question the layer waits for (the reason a cash movement needs), which the person has to
+/// see to know it is asked.
+bool isOpenChoice(const QWidget* widget) {
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    const QButtonGroup* group = button ? button->group() : nullptr;
+    return group && group->exclusive() && !group->checkedButton();
+}
+
 /// What makes `widget` one of `top`'s primary controls, or nothing when it is none.
 QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     if (qobject_cast<const PadKey*>(widget)) {
@@ -538,6 +550,9 @@ QString primaryRoleOf(const QWidget* widget, const QWidget* top) {
     }
     if (isQuickAmount(widget, top)) {
         return QStringLiteral("a quick amount of the keypad");
+    }
+    if (isOpenChoice(widget)) {
+        return QStringLiteral("an option of a choice not yet made");
     }
     const std::optional<LayerRole> role = layerRoleOf(widget);
     if (role == LayerRole::typed) {
@@ -993,7 +1008,12 @@ QStringList enterFaults(const WidgetDriver& driver) {
 
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named) {
     QStringList faults;
-    QList<std::tuple<const QWidget*, const QWidget*, QString>> primary;
+    // Each with its layer, what makes it primary and whether it is judged where the layer shows it
+    // before any scroll. A part needed at once (a keypad's quick amounts are, and the options of a
+    // choice not yet made) is: a person who scrolled on to a control under it has seen it and
+    // scrolls back to it, and one who has to scroll to it does not know it is there. What an answer
+    // names is judged where it shows now, once the answer brought it into sight.
+    QList<std::tuple<const QWidget*, const QWidget*, QString, bool>> primary;
     for (const QWidget* top : driver.topLayers()) {
         for (const QWidget* widget : top->findChildren<QWidget*>()) {
             if (!widget->isVisible() || widget->window() != top->window() ||
@@ -1001,19 +1021,17 @@ QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const Q
                 continue;
             }
             if (const QString role = primaryRoleOf(widget, top); !role.isEmpty()) {
-                primary.emplaceBack(widget, top, role);
+                primary.emplaceBack(widget, top, role,
+                                    layerRoleOf(widget) == LayerRole::primary || isQuickAmount(widget, top) ||
+                                        isOpenChoice(widget));
             }
         }
     }
     const QWidget* layer = &driver.topLayer();
     for (const QWidget* widget : named) {
-        primary.emplaceBack(widget, layer, QStringLiteral("the control the answer names"));
+        primary.emplaceBack(widget, layer, QStringLiteral("the control the answer names"), false);
     }
-    for (const auto& [widget, top, role] : primary) {
-        // A part needed at once (a keypad's quick amounts are) is judged where the layer shows it
-        // before any scroll: a person who scrolled on to a control under it has seen it and scrolls
-        // back to it, and one who has to scroll to it does not know it is there.
-        const bool fromTheTop = layerRoleOf(widget) == LayerRole::primary || isQuickAmount(widget, top);
+    for (const auto& [widget, top, role, fromTheTop] : primary) {
         const auto [whole, now] =
             fromTheTop ? unscrolledOf(widget, top) : std::pair(rectIn(widget, top), seenOf(widget, top).now);
         if (!widget->isVisible()) {

@@ -92,14 +92,15 @@ QStringList enterFaults(const WidgetDriver& driver);
 
 /// The top layer's primary controls that are not whole in view without scrolling, or partly under
 /// a widget stacked above them, one line each: every key of a keypad, what the keypad types into,
-/// the quick amounts beside a keypad (a button that shows the amount it puts in), the field being
-/// typed into (the focused one), the controls of the layer's action rows and footers
-/// (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back), the parts it
-/// needs in view at once (`LayerRole::primary`) and its main button (the filled one: a dialog's or
-/// a sheet's, and a page's, such as the turn's "Cerrar caja"). The quick amounts and the parts
-/// needed at once are judged where the layer shows them before a person scrolls. They are found by
-/// what they are, whatever their words; `named` adds the
-/// controls an answer names (the control a refusal asks for).
+/// the quick amounts beside a keypad (a button that shows the amount it puts in), the options of a
+/// choice not yet made (the buttons of an exclusive group none of which is chosen: a reason asked
+/// for), the field being typed into (the focused one), the controls of the layer's action rows and
+/// footers (`LayerRole::actions`), its way out (`LayerRole::wayOut`: cancel, close, back), the parts
+/// it needs in view at once (`LayerRole::primary`) and its main button (the filled one: a dialog's
+/// or a sheet's, and a page's, such as the turn's "Cerrar caja"). The quick amounts, the options of
+/// a choice not yet made and the parts needed at once are judged where the layer shows them before
+/// a person scrolls. They are found by what they are, whatever their words; `named` adds the
+/// controls an answer names (the control a refusal asks for, judged where it shows now).
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named = {});
 
 /// Faults of the top layer's vertical scroll areas, one line each: an area whose view is lower than

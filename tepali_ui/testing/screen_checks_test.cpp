@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -625,6 +626,36 @@ void plantQuickAmount(QWidget& layer, int top, bool keys, int scrolled = 0) {
     }
 }
 
+/// How `plantChoice` plants a choice of two reasons.
+struct PlantedChoice {
+    /// Where the first reason stands in the content; the second stands 60 px under it.
+    int top = 0;
+    /// Whether the first reason is chosen.
+    bool chosen = false;
+    /// Whether one reason at most may be chosen.
+    bool exclusive = true;
+    /// How far the content is scrolled down.
+    int scrolled = 0;
+};
+
+/// The reasons "motivo-1" and "motivo-2", one group of buttons as `choice` says, in a content that
+/// scrolls in the layer's upper 200 px.
+void plantChoice(QWidget& layer, const PlantedChoice& choice) {
+    QWidget* content = scrollingContent(layer, 200);
+    auto* group = new QButtonGroup(content);
+    group->setExclusive(choice.exclusive);
+    for (int i = 0; i < 2; ++i) {
+        QPushButton* reason = keyedButton(QStringLiteral("motivo-%1").arg(i + 1), content);
+        reason->setCheckable(true);
+        reason->move(20, choice.top + 60 * i);
+        group->addButton(reason);
+    }
+    group->buttons().constFirst()->setChecked(choice.chosen);
+    qobject_cast<QScrollArea*>(content->parentWidget()->parentWidget())
+        ->verticalScrollBar()
+        ->setValue(choice.scrolled);
+}
+
 TEST_F(ScreenChecksTest, ALayersPrimaryControlsAreWholeInViewWithoutScrolling) {
     const PlantedCase cases[] = {
         {"a plain button below the fold is content",
@@ -705,6 +736,32 @@ TEST_F(ScreenChecksTest, ALayersPrimaryControlsAreWholeInViewWithoutScrolling) {
         {"an amount below the fold of a layer without a keypad is content",
          [](QWidget& layer) { plantQuickAmount(layer, 180, false); },
          {}},
+        {"a choice not yet made, its second option half below the fold",
+         [](QWidget& layer) { plantChoice(layer, {.top = 120}); },
+         {"«motivo-2» QPushButton, an option of a choice not yet made, is not whole in view without "
+          "scrolling: (20,180 120×20) of it shows, (20,180 120×56)"}},
+        {"the same choice once made is content",
+         [](QWidget& layer) { plantChoice(layer, {.top = 120, .chosen = true}); },
+         {}},
+        {"options that may all stay unchosen are content",
+         [](QWidget& layer) { plantChoice(layer, {.top = 120, .exclusive = false}); },
+         {}},
+        {"a choice not yet made the person scrolled past, to a control under it",
+         [](QWidget& layer) { plantChoice(layer, {.top = 0, .scrolled = 200}); },
+         {}},
+        {"a choice not yet made half under a footer",
+         [](QWidget& layer) {
+             auto* page = new QWidget(&layer);
+             page->setGeometry(0, 0, 400, 300);
+             auto* group = new QButtonGroup(page);
+             QPushButton* reason = keyedButton(QStringLiteral("motivo-1"), page);
+             reason->setCheckable(true);
+             reason->move(20, 200);
+             group->addButton(reason);
+             (new QWidget(page))->setGeometry(0, 228, 400, 72);
+         },
+         {"«motivo-1» QPushButton, an option of a choice not yet made, is covered by (no key) QWidget: "
+          "(20,228 120×28) of it hidden"}},
         {"the way out below the fold",
          [](QWidget& layer) {
              setLayerRole(belowTheFold(layer, QStringLiteral("atras")), LayerRole::wayOut);
@@ -747,6 +804,21 @@ TEST_F(ScreenChecksTest, AControlTheAnswerNamesIsPrimary) {
                                     QStringLiteral("the control the answer names"))});
     customer->move(20, 100);
     EXPECT_TRUE(primaryControlFaults(driver, {customer}).isEmpty());
+}
+
+// The choice a refusal names is judged where it shows once the refusal is answered, not where the
+// layer showed it on opening: an answer that scrolled away from it leaves it out of view.
+TEST_F(ScreenChecksTest, AChoiceTheAnswerNamesIsJudgedWhereItShowsNow) {
+    WindowLayer layer(&window);
+    plantChoice(layer, {.top = 0, .scrolled = 200});
+    layer.open();
+    WidgetDriver::settle();
+    EXPECT_TRUE(primaryControlFaults(driver).isEmpty()) << "whole as the layer opened";
+    const QWidget* reason = &driver.find(QStringLiteral("motivo-1"));
+    EXPECT_EQ(
+        primaryControlFaults(driver, {reason}),
+        QStringList{QStringLiteral("«motivo-1» QPushButton, the control the answer names, is not whole in "
+                                   "view without scrolling: (0,0 0×0) of it shows, (20,-200 120×56)")});
 }
 
 // Under no layer too, a page's main button ("Cerrar caja") and its way back stay in view without

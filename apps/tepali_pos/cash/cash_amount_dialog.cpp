@@ -10,6 +10,7 @@
 
 #include "apps/tepali_pos/common/flow_layout.h"
 #include "apps/tepali_pos/common/reason_choice.h"
+#include "apps/tepali_pos/common/row_chip.h"
 #include "tepali_ui/theme/tepali_label.h"
 #include "tepali_ui/input/keypad_keys.h"
 #include "tepali_ui/input/pad_key.h"
@@ -66,50 +67,6 @@ QString keyName(const QString& key) {
 bool isWide(const QWidget* context) {
     return context->window()->width() >= CashAmountDialog::kWideFrom;
 }
-
-/// A quick amount of a phone's dialog: a chip that shares one row with the others, its amount
-/// drawn in the chip's font scaled down until `widest`, the row's longest label, fits its share, so
-/// that the row reads in one size.
-class RowChip : public QAbstractButton {
-public:
-    RowChip(const QString& text, QString widest)
-        : m_widest(std::move(widest)) {
-        setText(text);
-        setCheckable(true);
-        setCursor(Qt::PointingHandCursor);
-        setFont(textFont(TextRole::bodyHeavy));
-        setMinimumHeight(kTouchTarget);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-    QSize sizeHint() const override { return {kTouchTarget, kTouchTarget}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override {
-        QFont fitted = textFont(TextRole::bodyHeavy);
-        while (fitted.pixelSize() > 9 &&
-               QFontMetrics(fitted).horizontalAdvance(m_widest) > width() - 2 * Space::xs) {
-            fitted.setPixelSize(fitted.pixelSize() - 1);
-        }
-        setFont(fitted);
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const bool chosen = isChecked();
-        painter.setPen(
-            QPen(QColor::fromRgba(chosen ? TepaliColors::kBrandPurple : TepaliColors::kHairline), 2));
-        painter.setBrush(QColor::fromRgba(chosen ? TepaliColors::kBrandPurple : TepaliColors::kSurface));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radius::m, Radius::m);
-        painter.setPen(QColor::fromRgba(chosen ? TepaliColors::kSurface : TepaliColors::kInk));
-        painter.setFont(font());
-        painter.drawText(rect(), Qt::AlignCenter, text());
-    }
-
-private:
-    QString m_widest;
-};
 
 } // namespace
 
@@ -170,14 +127,12 @@ void CashAmountDialog::_buildNarrow(KeypadActions actions) {
         auto* row = new QHBoxLayout(chips);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(Space::s);
-        QString widest;
+        QStringList labels;
         for (const Money amount : m_fields.quickAmounts) {
-            if (amount.format().size() > widest.size()) {
-                widest = amount.format();
-            }
+            labels.append(amount.format());
         }
         for (const Money amount : m_fields.quickAmounts) {
-            auto* chip = new RowChip(amount.format(), widest);
+            auto* chip = new RowChip(amount.format(), labels);
             row->addWidget(chip, 1);
             _addQuickChip(chip, amount);
         }
@@ -185,6 +140,7 @@ void CashAmountDialog::_buildNarrow(KeypadActions actions) {
         column()->addWidget(chips);
         column()->addSpacing(Space::s);
     }
+    const int underQuickAmounts = column()->count();
     column()->addWidget(_message());
     _addChoices(column());
     column()->addStretch(1);
@@ -196,6 +152,18 @@ void CashAmountDialog::_buildNarrow(KeypadActions actions) {
     bottom->addWidget(_keypad(false), 0, Qt::AlignHCenter);
     bottom->addWidget(_actionsRow());
     setFooter(new TepaliKeypadKeys(std::move(actions), keys));
+
+    // The reasons are asked for as the dialog opens, and a movement is refused without one: on a
+    // window too short for their wrap between the amount and the keys, they stand in one row right
+    // under the quick amounts instead, the message under them, in the room the card's margins
+    // give, so that they are in sight at once with the amount, the keys and the actions.
+    if (m_reasonsSection && !showsWholeOnOpening(m_reasonsSection)) {
+        delete m_reasonsSection;
+        m_reasonsSection = nullptr;
+        column()->insertWidget(underQuickAmounts, _reasonChoice(ReasonChoice::Arrangement::oneRow));
+        column()->insertSpacing(underQuickAmounts + 1, Space::s);
+        tightenMargins();
+    }
 }
 
 QString CashAmountDialog::_nextTyped(const QString& typed, const QString& key) {
@@ -453,16 +421,15 @@ void CashAmountDialog::_addChoices(QVBoxLayout* details) {
     }
 
     if (m_fields.reasons) {
-        details->addSpacing(Space::l);
-        details->addWidget(
+        m_reasonsSection = new QWidget;
+        auto* section = new QVBoxLayout(m_reasonsSection);
+        section->setContentsMargins(0, Space::l, 0, 0);
+        section->setSpacing(0);
+        section->addWidget(
             tepali::label(QStringLiteral("Motivo"), TextRole::bodyHeavy, Tone::neutral, {}, {.wrap = true}));
-        details->addSpacing(Space::s);
-        m_reasons = new ReasonChoice(*m_fields.reasons);
-        for (QPushButton* chip : m_reasons->findChildren<QPushButton*>()) {
-            chip->setFocusPolicy(Qt::NoFocus);
-        }
-        connect(m_reasons, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });
-        details->addWidget(m_reasons);
+        section->addSpacing(Space::s);
+        section->addWidget(_reasonChoice(ReasonChoice::Arrangement::wrap));
+        details->addWidget(m_reasonsSection);
     }
 
     if (m_fields.note) {
@@ -470,6 +437,15 @@ void CashAmountDialog::_addChoices(QVBoxLayout* details) {
         details->addWidget(tepali::label(*m_fields.note, TextRole::bodyMedium, Tone::muted,
                                          QStringLiteral("nota-monto"), {.wrap = true}));
     }
+}
+
+ReasonChoice* CashAmountDialog::_reasonChoice(ReasonChoice::Arrangement arrangement) {
+    m_reasons = new ReasonChoice(*m_fields.reasons, arrangement);
+    for (QAbstractButton* chip : m_reasons->findChildren<QAbstractButton*>()) {
+        chip->setFocusPolicy(Qt::NoFocus);
+    }
+    connect(m_reasons, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });
+    return m_reasons;
 }
 
 void CashAmountDialog::_addQuickChip(QAbstractButton* chip, Money amount) {

@@ -10,6 +10,7 @@
 
 #include "tepali_ui/widgets/tepali_icon.h"
 #include "apps/tepali_pos/common/pos_dialog.h"
+#include "apps/tepali_pos/common/reason_choice.h"
 #include "tepali_ui/input/keypad_keys.h"
 #include "tepali_core/base/money.h"
 #include "tepali_ui/theme/tepali_colors.h"
@@ -20,8 +21,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace tepali {
-
-class ReasonChoice;
 
 /// What the amount keypad dialog answers: the amount, and the reason when one was asked.
 struct CashAmountResult {
@@ -103,8 +102,10 @@ private:
     /// The expected cash and the difference, when the caller gives the expected cash.
     void _addExpected(QVBoxLayout* details);
     /// Each when it applies: the quick amounts (unless a phone's dialog put them over it), the
-    /// reasons and the note.
+    /// reasons under their heading and the note.
     void _addChoices(QVBoxLayout* details);
+    /// The dialog's reasons, their chips in `arrangement`.
+    ReasonChoice* _reasonChoice(ReasonChoice::Arrangement arrangement);
     /// Makes `chip` the quick amount `amount`.
     void _addQuickChip(QAbstractButton* chip, Money amount);
     /// Shows `error` under everything, marking the reason when it is `aboutReason`, else the amount.
@@ -122,6 +123,8 @@ private:
     QLabel* m_difference = nullptr;
     QList<QAbstractButton*> m_quickChips;
     ReasonChoice* m_reasons = nullptr;
+    /// The reasons with their heading, while they wrap.
+    QWidget* m_reasonsSection = nullptr;
     QLabel* m_errorLabel = nullptr;
 };
 

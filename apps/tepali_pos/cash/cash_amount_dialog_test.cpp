@@ -440,7 +440,7 @@ TEST_F(CashAmountDialogTest, TheKeysStayWhereTheFingerIsAsLinesCome) {
         {"an amount left empty", countedCash(), QStringLiteral("confirmar-monto"), {}},
         {"the other reason's field", cashOut(), QStringLiteral("otro-motivo"),
          QStringLiteral("campo-motivo")},
-        {"a reason left empty", cashOut(), QStringLiteral("confirmar-monto"), QStringLiteral("motivo-1")},
+        {"a reason left empty", cashOut(), QStringLiteral("confirmar-monto"), QStringLiteral("motivos")},
     };
     for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(1280, 800)}) {
         window.resize(size);

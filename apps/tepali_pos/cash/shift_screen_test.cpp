@@ -2,11 +2,14 @@
 
 #include <chrono>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <qcoro/qcorotimer.h>
 
@@ -22,6 +25,7 @@
 #include "apps/tepali_pos/cash/signature_dialog.h"
 #include "apps/tepali_pos/testing/signature_stroke.h"
 #include "tepali_data/testing/await_task.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 #include "tepali_ui/testing/widget_driver.h"
 
@@ -284,6 +288,52 @@ TEST_F(ShiftScreenTest, TheNarrowScreenStacksItsParts) {
     saveScreenshot(&window, QStringLiteral("shift-open-narrow"));
     auto* view = &driver.find(QStringLiteral("reporte-caja"));
     EXPECT_LE(view->width(), 390);
+}
+
+/// The options of the reasons the shown amount dialog asks for, "Otro motivo" among them.
+QList<const QWidget*> reasonOptions(const WidgetDriver& driver) {
+    static const QRegularExpression option(QStringLiteral("^(motivo-\\d+|otro-motivo)$"));
+    QList<const QWidget*> options;
+    for (const QAbstractButton* chip :
+         driver.find<CashAmountDialog>().findChildren<QAbstractButton*>(option)) {
+        options.append(chip);
+    }
+    return options;
+}
+
+// A cash movement cannot be registered without its reason: the reasons stand whole in view as the
+// dialog opens, with the amount, the keys and the actions, at every size a till is used at, and a
+// "Registrar" refused for want of one leaves them whole, clear of the keys.
+TEST_F(ShiftScreenTest, TheReasonsOfAMovementAreInViewWithTheKeys) {
+    openCash();
+    const PosWorker nora = worker(QStringLiteral("7539"));
+    for (const QSize size :
+         {QSize(360, 640), QSize(420, 800), QSize(700, 900), QSize(800, 600), QSize(1280, 800)}) {
+        for (const CashMovementKind kind : {CashMovementKind::cashIn, CashMovementKind::cashOut}) {
+            SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height() << ", "
+                                            << (kind == CashMovementKind::cashIn ? "entrada" : "salida"));
+            window.resize(size);
+            WidgetDriver::settle();
+            bool done = false;
+            markDone(moveCashWithDialog(&window, *model, nora, kind), &done);
+            driver.waitShown(QStringLiteral("confirmar-monto"));
+            const QList<const QWidget*> reasons = reasonOptions(driver);
+            ASSERT_GE(reasons.size(), 3);
+            EXPECT_THAT(test::primaryControlFaults(driver, reasons), testing::IsEmpty()) << "as it opens";
+
+            driver.tap(QStringLiteral("tecla-5"));
+            driver.tap(QStringLiteral("confirmar-monto"));
+            WidgetDriver::settle();
+            EXPECT_EQ(shownText(QStringLiteral("error-monto")), QStringLiteral("Elige el motivo"));
+            EXPECT_THAT(test::primaryControlFaults(driver, reasons), testing::IsEmpty()) << "once refused";
+            saveScreenshot(&window, QStringLiteral("shift-movement-refused-%1x%2-%3")
+                                        .arg(size.width())
+                                        .arg(size.height())
+                                        .arg(kind == CashMovementKind::cashIn ? "entrada" : "salida"));
+            driver.tap(QStringLiteral("cancelar-dialogo"));
+            ASSERT_TRUE(WidgetDriver::waitUntil([&] { return done; }));
+        }
+    }
 }
 
 class RenamedShiftTest : public ShiftScreenTest {

@@ -58,6 +58,7 @@ void DialogCard::paintEvent(QPaintEvent*) {
 PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     : WindowLayer(context)
     , m_options(options)
+    , m_verticalEdge(options.edge)
     , m_card(new DialogCard(QColor::fromRgba(TepaliColors::kSurface)))
     , m_scroll(new QScrollArea)
     , m_column(nullptr) {
@@ -163,24 +164,58 @@ void PosDialog::relayout() {
     placeCard(isVisible());
 }
 
-void PosDialog::placeCard(bool keepTop) {
-    const int width = std::max(0, std::min(m_options.maxWidth, this->width() - 2 * m_options.edge));
+PosDialog::CardFit PosDialog::fitIn(QSize layer) const {
+    CardFit fit;
+    const int width = std::max(0, std::min(m_options.maxWidth, layer.width() - 2 * m_options.edge));
     // The card holds the room of its scroll bar, which keeps it from the start, so that the content
     // keeps the width it was measured at instead of being cut at the right, scrolling or not.
     const int bar = m_scroll->verticalScrollBar()->sizeHint().width();
-    const int cardWidth = std::max(0, std::min(width + bar, this->width() - 2 * m_options.edge));
+    fit.cardWidth = std::max(0, std::min(width + bar, layer.width() - 2 * m_options.edge));
+    fit.width = width;
     // Measured at the width it gets: on a phone the bar's room comes out of the content, whose text
     // may then wrap onto one more line.
     QWidget* content = m_scroll->widget();
     content->layout()->activate();
-    const int wanted = heightAt(content, std::min(width, cardWidth - bar));
-    const int pinned =
-        (m_header ? heightAt(m_header, width) : 0) + (m_footer ? heightAt(m_footer, width) : 0);
-    const int room = std::max(0, this->height() - 2 * m_options.edge - pinned);
-    const int height = std::min(wanted, room) + pinned;
+    fit.contentWidth = std::min(width, fit.cardWidth - bar);
+    fit.wanted = heightAt(content, fit.contentWidth);
+    fit.pinned = (m_header ? heightAt(m_header, width) : 0) + (m_footer ? heightAt(m_footer, width) : 0);
+    fit.room = std::max(0, layer.height() - 2 * m_verticalEdge - fit.pinned);
+    return fit;
+}
+
+void PosDialog::placeCard(bool keepTop) {
+    const CardFit fit = fitIn(size());
+    const int height = std::min(fit.wanted, fit.room) + fit.pinned;
     const int centred = (this->height() - height) / 2;
-    const int top = keepTop ? std::min(m_card->y(), this->height() - m_options.edge - height) : centred;
-    m_card->setGeometry((this->width() - cardWidth) / 2, top, cardWidth, height);
+    const int top = keepTop ? std::min(m_card->y(), this->height() - m_verticalEdge - height) : centred;
+    m_card->setGeometry((this->width() - fit.cardWidth) / 2, top, fit.cardWidth, height);
+}
+
+bool PosDialog::showsWholeOnOpening(QWidget* part) {
+    // Measured as the style sheet will draw it once shown.
+    ensurePolished();
+    const CardFit fit = fitIn(area(this).size());
+    m_scroll->widget()->layout()->setGeometry(QRect(0, 0, fit.contentWidth, fit.wanted));
+    return part->geometry().bottom() < fit.room;
+}
+
+void PosDialog::tightenMargins() {
+    m_verticalEdge = 0;
+    QMargins column = m_column->contentsMargins();
+    // Under a header the content starts right away: the header's last line (a line kept for an
+    // error, say) parts the two.
+    column.setTop(m_header ? 0 : Space::l);
+    m_column->setContentsMargins(column);
+    if (m_header) {
+        QMargins margins = m_header->layout()->contentsMargins();
+        margins.setTop(Space::l);
+        m_header->layout()->setContentsMargins(margins);
+    }
+    if (m_footer) {
+        QMargins margins = m_footer->layout()->contentsMargins();
+        margins.setBottom(Space::s);
+        m_footer->layout()->setContentsMargins(margins);
+    }
 }
 
 void PosDialog::showEvent(QShowEvent* event) {

@@ -92,6 +92,14 @@ protected:
     void setHeader(QWidget* header);
     /// Scrolls the content so that `widget`, a part of it, shows.
     void scrollTo(QWidget* widget);
+    /// Whether `part`, a widget of the content's column, shows whole before any scroll once the
+    /// dialog opens over its window as the window is now, with the header and footer it has.
+    bool showsWholeOnOpening(QWidget* part);
+    /// Gives the content the room of the card's margins, for a window too short to show what it
+    /// needs at once at the usual ones: the card takes the window's whole height, what it shows
+    /// keeps a small margin from its top and bottom edges, and the content starts right under the
+    /// header.
+    void tightenMargins();
     /// Opened or with its window resized, the card is centred afresh.
     void layOut() override { placeCard(false); }
 
@@ -103,11 +111,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    /// How the card fits a layer of a given size.
+    struct CardFit {
+        /// The card's width, its scroll bar's room included.
+        int cardWidth = 0;
+        /// The width the header and the footer are measured at, and the content's, which may give the
+        /// scroll bar its room.
+        int width = 0;
+        int contentWidth = 0;
+        /// The height the content wants, and the height the card leaves it before it scrolls.
+        int wanted = 0;
+        int room = 0;
+        /// The height of the header and the footer together.
+        int pinned = 0;
+    };
+
     bool entersHere(const QKeyEvent& event) const;
+    CardFit fitIn(QSize layer) const;
     /// Sizes the card to its content, centred or, with `keepTop`, from where its top is.
     void placeCard(bool keepTop);
 
     PosDialogOptions m_options;
+    /// The least space between the card and the window's top and bottom edges.
+    int m_verticalEdge;
     QWidget* m_card;
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;

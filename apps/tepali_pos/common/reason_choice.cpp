@@ -1,11 +1,14 @@
 #include "apps/tepali_pos/common/reason_choice.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/common/flow_layout.h"
+#include "apps/tepali_pos/common/row_chip.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
 #include "tepali_ui/nav/app_shell.h"
@@ -16,29 +19,47 @@ namespace tepali {
 
 namespace {
 
-constexpr int kChipGap = 8;
 constexpr int kOtherId = -2;
+/// The most lines a reason takes in a chip of one row.
+constexpr int kRowChipLines = 2;
 
 } // namespace
 
-ReasonChoice::ReasonChoice(const QStringList& reasons, QWidget* parent)
+ReasonChoice::ReasonChoice(const QStringList& reasons, Arrangement arrangement, QWidget* parent)
     : QWidget(parent)
     , m_reasons(reasons)
     , m_chips(new QButtonGroup(this))
     , m_other(new QLineEdit) {
+    setObjectName(QStringLiteral("motivos"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(Space::m);
     auto* chips = new QWidget;
-    auto* flow = new FlowLayout(kChipGap, chips);
+    QLayout* row = nullptr;
+    if (arrangement == Arrangement::oneRow) {
+        row = new QHBoxLayout(chips);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(Space::s);
+        // Without the heading a wrap has over it, the row says what it asks.
+        chips->setAccessibleName(QStringLiteral("Motivo"));
+    } else {
+        row = new FlowLayout(Space::s, chips);
+    }
+    const QStringList labels = reasons + QStringList{kOther};
     const auto addChip = [&](const QString& text, const QString& key, int id) {
-        auto* chip = new QPushButton(text);
+        QAbstractButton* chip = nullptr;
+        if (arrangement == Arrangement::oneRow) {
+            chip = new RowChip(text, labels, kRowChipLines);
+        } else {
+            auto* wrapped = new QPushButton(text);
+            wrapped->setCheckable(true);
+            wrapped->setAutoDefault(false);
+            setButtonVariant(wrapped, ButtonVariant::chip);
+            chip = wrapped;
+        }
         chip->setObjectName(key);
-        chip->setCheckable(true);
-        chip->setAutoDefault(false);
-        setButtonVariant(chip, ButtonVariant::chip);
         m_chips->addButton(chip, id);
-        flow->addWidget(chip);
+        row->addWidget(chip);
     };
     for (int i = 0; i < reasons.size(); ++i) {
         addChip(reasons[i], QStringLiteral("motivo-%1").arg(i + 1), i);

@@ -13,13 +13,23 @@ namespace tepali {
 
 /// The reason of an action: one chip per reason offered, then "Otro motivo", which shows a field
 /// "Escribe el motivo" for a free text. The free text lives as long as the chooser, so choosing
-/// another chip and then "Otro motivo" again shows what was typed before.
+/// another chip and then "Otro motivo" again shows what was typed before. Its key is "motivos".
 class ReasonChoice : public QWidget {
     Q_OBJECT
 public:
     static inline const QString kOther = QStringLiteral("Otro motivo");
 
-    explicit ReasonChoice(const QStringList& reasons, QWidget* parent = nullptr);
+    /// How the chips stand.
+    enum class Arrangement {
+        /// At their natural width, wrapping onto further rows.
+        wrap,
+        /// In one row, sharing its width, each label in at most two lines: a phone's dialog too
+        /// short for their wrap shows them so in sight with what else it needs at once.
+        oneRow,
+    };
+
+    explicit ReasonChoice(const QStringList& reasons, Arrangement arrangement = Arrangement::wrap,
+                          QWidget* parent = nullptr);
 
     /// The chosen reason exactly as offered, or the free text trimmed when "Otro motivo" is chosen;
     /// none when nothing is chosen or the free text is blank.

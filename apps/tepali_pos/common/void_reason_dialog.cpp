@@ -94,12 +94,20 @@ VoidReasonDialog::VoidReasonDialog(QWidget* context, QString title, QString conf
 
     connect(confirm, &QPushButton::clicked, this, &VoidReasonDialog::_confirm);
     connect(m_choice, &ReasonChoice::edited, this, [this] { showError(std::nullopt); });
+
+    // Nothing is voided without a reason: a window too short to show every reason as the dialog
+    // opens gives them the card's margins.
+    if (!showsWholeOnOpening(m_choice)) {
+        tightenMargins();
+    }
 }
 
 void VoidReasonDialog::_confirm() {
     const std::optional<QString> reason = m_choice->reason();
     if (!reason) {
         showError(m_choice->missingMessage());
+        // The refusal names the reasons, or the reason left blank: it comes into sight.
+        scrollTo(m_choice->missingPart());
         return;
     }
     m_outcome = reason;

@@ -171,6 +171,28 @@ TEST_F(VoidReasonDialogTest, TheFieldMovesOnlyWhatFollowsItAndTheErrorNothing) {
     }
 }
 
+// Nothing is voided without a reason: every reason stands whole in view as the dialog opens, with the
+// confirm button and "Cancelar", on a phone too, and stays so once a confirm without one is refused.
+TEST_F(VoidReasonDialogTest, EveryReasonIsInViewAsItOpensAndOnceRefused) {
+    for (const QSize size : {QSize(360, 640), QSize(420, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        window.resize(size);
+        VoidReasonDialog* dialog = openForALine();
+        QList<const QWidget*> reasons;
+        for (int i = 1; i <= kLineReasons.size(); ++i) {
+            reasons.append(&driver.find(QStringLiteral("motivo-%1").arg(i)));
+        }
+        reasons.append(&driver.find(QStringLiteral("otro-motivo")));
+        EXPECT_THAT(test::primaryControlFaults(driver, reasons), testing::IsEmpty()) << "as it opens";
+        driver.tap(QStringLiteral("confirmar-anulacion"));
+        EXPECT_EQ(error(), QStringLiteral("Elige el motivo"));
+        EXPECT_THAT(test::primaryControlFaults(driver, reasons), testing::IsEmpty()) << "once refused";
+        dialog->reject();
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     VoidReasonDialog* dialog = openForALine();
     const QColor danger = QColor::fromRgba(TepaliColors::kDanger);

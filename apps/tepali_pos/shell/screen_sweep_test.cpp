@@ -595,7 +595,7 @@ std::vector<SweepInput> naming(const char* field, const char* refused, const cha
 /// empty and refused, and the movement registered.
 const std::vector<SweepInput> kCashMovementInputs = {
     tapping("confirmar-vacio", "confirmar-monto"), tapping("digito", "tecla-5"),
-    refusing("sin-motivo", "confirmar-monto", "motivo-1"), tapping("motivo", "motivo-1"),
+    refusing("sin-motivo", "confirmar-monto", "motivos"), tapping("motivo", "motivo-1"),
     // On a phone the field for another reason comes in under the chips, pushing down what follows.
     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
     refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"), typing("letra", "campo-motivo", "x"),
@@ -806,9 +806,10 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("anular-plato"));
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
-         .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-2"),
+         .inputs = {refusing("confirmar-vacio", "confirmar-anulacion", "motivos"),
+                    tapping("motivo", "motivo-2"),
                     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
-                    tapping("otro-motivo-vacio", "confirmar-anulacion"),
+                    refusing("otro-motivo-vacio", "confirmar-anulacion", "campo-motivo"),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "pin-supervisor",
          .open =
@@ -923,7 +924,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                  t.tap(QStringLiteral("anular-recibo"));
                  t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
              },
-         .inputs = {tapping("confirmar-vacio", "confirmar-anulacion"), tapping("motivo", "motivo-1"),
+         .inputs = {refusing("confirmar-vacio", "confirmar-anulacion", "motivos"),
+                    tapping("motivo", "motivo-1"),
                     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
                     typing("letra", "campo-motivo", "x")}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
