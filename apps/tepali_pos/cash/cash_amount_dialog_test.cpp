@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "apps/tepali_pos/common/row_chip.h"
 #include "apps/tepali_pos/testing/gated_pin_backend.h"
 #include "apps/tepali_pos/testing/pos_theme_fixture.h"
 #include "apps/tepali_pos/sale/sale_dialogs.h"
@@ -488,6 +489,35 @@ TEST_F(CashAmountDialogTest, EveryKeyTheAmountAndTheActionsAreInSightAtOnce) {
             CashAmountDialog* dialog = open(fields);
             const QStringList faults = test::primaryControlFaults(driver);
             EXPECT_THAT(faults, testing::IsEmpty()) << faults.join(u'\n').toStdString();
+            close(dialog);
+        }
+    }
+}
+
+// A phone's row of quick amounts or reasons reads in one size: its chips share the row's width to a
+// pixel or so, and each fitting its labels to its own width drew "S/ 100.00" smaller than
+// "S/ 200.00" beside it.
+TEST_F(CashAmountDialogTest, TheChipsOfARowReadInOneSize) {
+    for (const int width : {320, 360, 375, 390, 393, 400, 412, 414, 420}) {
+        for (const CashAmountFields& fields : {openingCash(), cashOut()}) {
+            SCOPED_TRACE(testing::Message() << width << " px, " << fields.title.toStdString());
+            window.resize(width, 640);
+            CashAmountDialog* dialog = open(fields);
+            int rows = 0;
+            for (const QWidget* row : dialog->findChildren<const QWidget*>()) {
+                const QList<const RowChip*> chips =
+                    row->findChildren<const RowChip*>(Qt::FindDirectChildrenOnly);
+                if (chips.isEmpty()) {
+                    continue;
+                }
+                ++rows;
+                for (const RowChip* chip : chips) {
+                    EXPECT_EQ(chip->labelFont().pixelSize(), chips.first()->labelFont().pixelSize())
+                        << chip->objectName().toStdString() << " beside "
+                        << chips.first()->objectName().toStdString();
+                }
+            }
+            EXPECT_GT(rows, 0) << "no row of chips";
             close(dialog);
         }
     }

@@ -43,12 +43,11 @@ bool fits(const QFont& font, const QString& text, int width, int lines) {
 RowChip::RowChip(const QString& text, QStringList row, int lines, QWidget* parent)
     : QAbstractButton(parent)
     , m_row(std::move(row))
-    , m_lines(lines)
-    , m_fitted(textFont(TextRole::bodyHeavy)) {
+    , m_lines(lines) {
     setText(text);
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
-    setFont(m_fitted);
+    setFont(textFont(TextRole::bodyHeavy));
     setMinimumHeight(kTouchTarget);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -57,15 +56,39 @@ QSize RowChip::sizeHint() const {
     return {kTouchTarget, kTouchTarget};
 }
 
-void RowChip::resizeEvent(QResizeEvent*) {
-    const int width = labelRoom(rect()).width();
-    m_fitted = textFont(TextRole::bodyHeavy);
-    while (m_fitted.pixelSize() > kSmallestPixels &&
-           !std::all_of(m_row.cbegin(), m_row.cend(),
-                        [&](const QString& label) { return fits(m_fitted, label, width, m_lines); })) {
-        m_fitted.setPixelSize(m_fitted.pixelSize() - 1);
+QFont RowChip::labelFont() const {
+    // Fitted to the narrowest chip of the row: an equal share of a row differs by a pixel from chip to
+    // chip, and fitted to its own width each chip could take another size.
+    int width = labelRoom(rect()).width();
+    for (const RowChip* chip : rowChips()) {
+        width = std::min(width, labelRoom(chip->rect()).width());
     }
-    setFont(m_fitted);
+    QFont fitted = textFont(TextRole::bodyHeavy);
+    while (fitted.pixelSize() > kSmallestPixels &&
+           !std::all_of(m_row.cbegin(), m_row.cend(),
+                        [&](const QString& label) { return fits(fitted, label, width, m_lines); })) {
+        fitted.setPixelSize(fitted.pixelSize() - 1);
+    }
+    return fitted;
+}
+
+void RowChip::resizeEvent(QResizeEvent*) {
+    // The font says what the chip shows, for whoever measures its text; the last chip of the row to
+    // take its share sets the row's. Drawn in `labelFont` all the same: a style sheet polishing the
+    // chip again (as `setFieldError` does) gives it back the font it had.
+    setFont(labelFont());
+    for (RowChip* chip : rowChips()) {
+        chip->setFont(chip->labelFont());
+    }
+}
+
+QList<RowChip*> RowChip::rowChips() const {
+    QList<RowChip*> row;
+    if (const QWidget* parent = parentWidget()) {
+        row = parent->findChildren<RowChip*>(Qt::FindDirectChildrenOnly);
+        row.removeIf([this](const RowChip* chip) { return chip->m_row != m_row; });
+    }
+    return row;
 }
 
 void RowChip::paintEvent(QPaintEvent*) {
@@ -80,7 +103,7 @@ void RowChip::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor::fromRgba(chosen ? TepaliColors::kBrandPurple : TepaliColors::kSurface));
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), Radius::m, Radius::m);
     painter.setPen(QColor::fromRgba(chosen ? TepaliColors::kSurface : TepaliColors::kInk));
-    painter.setFont(m_fitted);
+    painter.setFont(labelFont());
     painter.drawText(labelRoom(rect()), placing(m_lines), text());
 }
 

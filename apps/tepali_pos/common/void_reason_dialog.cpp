@@ -106,8 +106,10 @@ void VoidReasonDialog::_confirm() {
     const std::optional<QString> reason = m_choice->reason();
     if (!reason) {
         showError(m_choice->missingMessage());
-        // The refusal names the reasons, or the reason left blank: it comes into sight.
+        // The refusal names the reasons, or the reason left blank: it comes into sight, and the
+        // sentence under it that says why.
         scrollTo(m_choice->missingPart());
+        scrollTo(m_error);
         return;
     }
     m_outcome = reason;

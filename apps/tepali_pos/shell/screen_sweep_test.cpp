@@ -33,6 +33,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
@@ -1144,6 +1145,16 @@ TEST_P(ScreenSweepTest, NothingIsCutOffMovesOrIsLeftBehind) {
         QList<const QWidget*> named;
         if (input.names) {
             named.append(&driver.child(QString::fromLatin1(input.names)));
+            // The sentence that says why is read with what it names: red marks alone do not say it.
+            const QWidget& layer = driver.topLayer();
+            for (const QString& key : driver.shownKeys()) {
+                const auto* said = key.startsWith(QStringLiteral("error-"))
+                                       ? qobject_cast<const QLabel*>(&driver.child(key))
+                                       : nullptr;
+                if (said && !said->text().isEmpty() && layer.isAncestorOf(said)) {
+                    named.append(said);
+                }
+            }
         }
         // A field the input opened and gave the focus is shown to the person as well.
         QList<const QWidget*> opened = named;
