@@ -30,6 +30,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
 
@@ -621,8 +622,20 @@ bool textOverflows(const QWidget* widget) {
         if (label->wordWrap()) {
             return label->heightForWidth(label->width()) > label->height();
         }
-        const QSize needed = label->minimumSizeHint();
-        return needed.width() > label->width() || needed.height() > label->height();
+        const QString text = label->text();
+        const bool plain = label->textFormat() == Qt::PlainText ||
+                           (label->textFormat() == Qt::AutoText && !Qt::mightBeRichText(text));
+        if (!plain) {
+            const QSize needed = label->minimumSizeHint();
+            return needed.width() > label->width() || needed.height() > label->height();
+        }
+        // The text as the label draws it, in the font it draws with, within its margins: a label that
+        // scales its figure down to fit answers a minimum of its own, which says nothing of the figure.
+        const int indent = std::max(label->indent(), 0);
+        const QRect room = label->contentsRect().adjusted(label->margin() + indent, label->margin(),
+                                                          -label->margin() - indent, -label->margin());
+        const QSize needed = label->fontMetrics().size(0, text);
+        return needed.width() > room.width() || needed.height() > room.height();
     }
     if (const auto* button = qobject_cast<const QPushButton*>(widget)) {
         // Between the paddings of the button's style, in the font it shows (a fitted label's).

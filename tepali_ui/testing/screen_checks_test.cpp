@@ -954,6 +954,29 @@ TEST_F(ScreenChecksTest, ATextThatCarriesAnAmountIsNeverCut) {
              total->setGeometry(20, 20, 40, 30);
          },
          {"«total» QLabel “S/ 1,234.00” does not fit its 40×30 px"}},
+        {"an amount in a label that answers a small minimum of its own, in a font too large for it",
+         [](QWidget& layer) {
+             // As a figure that scales itself down to fit does, but left at its largest size.
+             class ShrinkingLabel : public QLabel {
+             public:
+                 using QLabel::QLabel;
+                 QSize minimumSizeHint() const override { return {40, QLabel::minimumSizeHint().height()}; }
+             };
+             auto* change = new ShrinkingLabel(QStringLiteral("S/ 30.00"), &layer);
+             change->setObjectName(QStringLiteral("vuelto"));
+             QFont large = change->font();
+             large.setPixelSize(26);
+             change->setFont(large);
+             change->setGeometry(20, 20, 40, 36);
+         },
+         {"«vuelto» QLabel “S/ 30.00” does not fit its 40×36 px"}},
+        {"an amount on two lines, one wider than the label",
+         [](QWidget& layer) {
+             auto* lines = new QLabel(QStringLiteral("Vuelto\nS/ 1,234.00"), &layer);
+             lines->setObjectName(QStringLiteral("lineas"));
+             lines->setGeometry(20, 20, 60, 60);
+         },
+         {"«lineas» QLabel “Vuelto\nS/ 1,234.00” does not fit its 60×60 px"}},
         {"an amount cut by its card",
          [](QWidget& layer) {
              auto* card = new QWidget(&layer);

@@ -25,6 +25,9 @@ namespace tepali {
 
 namespace {
 
+/// The room on either side of a filled button's label.
+constexpr int kFilledPadding = Space::xl;
+
 struct RoleScale {
     int pixelSize;
     int weight;
@@ -225,7 +228,7 @@ QPushButton:pressed { background: @softFill; }
 QPushButton:disabled { color: @muted; }
 QPushButton[tepaliVariant="filled"] {
     background: @brand; color: @surface; border: none; border-radius: 14px;
-    min-width: 16px; min-height: 52px; padding: 0 24px; font-size: @filledLabelpx; font-weight: 800;
+    min-width: 16px; min-height: 52px; padding: 0 @filledPaddingpx; font-size: @filledLabelpx; font-weight: 800;
 }
 QPushButton[tepaliVariant="filled"]:pressed { background: #3d2470; }
 QPushButton[tepaliVariant="filled"][gradient="true"]:enabled {
@@ -562,6 +565,7 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
             {QStringLiteral("filledLabel"), QString::number(kFilledLabelPixels)},
+            {QStringLiteral("filledPadding"), QString::number(kFilledPadding)},
             {QStringLiteral("roundRadius"), QString::number(kTouchTarget / 2)},
             {QStringLiteral("touchTarget"), QString::number(kTouchTarget)},
             // Less the 2 px border above and below.
@@ -648,6 +652,12 @@ int labelRoom(const QPushButton* button) {
 void keepFilledLabelFitted(QPushButton* button) {
     new FilledLabelFitter(button);
     fitFilledLabel(button);
+}
+
+int filledButtonWidth(const QPushButton& button, int pixels, bool tight) {
+    QFont font = button.font();
+    font.setPixelSize(pixels);
+    return QFontMetrics(font).horizontalAdvance(button.text()) + 2 * (tight ? Space::s : kFilledPadding);
 }
 
 void fitFilledLabel(QPushButton* button) {

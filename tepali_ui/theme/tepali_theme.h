@@ -214,6 +214,10 @@ void keepFilledLabelFitted(QPushButton* button);
 /// fits between them the same way (at the smallest size when it still does not).
 void fitFilledLabel(QPushButton* button);
 
+/// The width a filled `button` takes to show its label whole at `pixels`, between its own paddings or
+/// between the narrow ones (`tight`) that `fitFilledLabel` turns to.
+int filledButtonWidth(const QPushButton& button, int pixels, bool tight);
+
 /// Gives a button that draws itself the fixed `size`. The size is repeated in the button's own style
 /// sheet: the theme's button minimum would otherwise replace it whenever the button is polished, and
 /// a full row would squeeze the button.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "apps/tepali_pos/checkout/document_section.h"
+#include "apps/tepali_pos/checkout/parts/change_beside_button.h"
 #include "apps/tepali_pos/checkout/parts/change_box.h"
 #include "apps/tepali_pos/checkout/parts/discount_lines.h"
 #include "apps/tepali_pos/checkout/parts/further_actions.h"
@@ -312,15 +313,11 @@ void CheckoutSheetState::_buildNarrow(QWidget* frame) {
     barColumn->addWidget(m_errorLabel);
     // The change stands beside the main button rather than over it: the bar takes one row of a
     // phone's height, and the received cash above it stays in view.
-    auto* barRow = new QHBoxLayout;
-    barRow->setSpacing(Space::s);
     m_barChange = new ChangeBox(false);
     // Its place stays while another method is chosen, so that the main button stays under the finger.
     keepRoomWhenHidden(m_barChange);
-    // The button as wide as its label ("Agregar S/ 20.00 y seguir" too); the change takes the rest.
-    barRow->addWidget(m_barChange, 1);
-    m_mainButton->setSizePolicy(QSizePolicy::Minimum, m_mainButton->sizePolicy().verticalPolicy());
-    barRow->addWidget(m_mainButton);
+    auto* barRow = new ChangeBesideButton(m_barChange, m_mainButton);
+    barRow->setSpacing(Space::s);
     barColumn->addLayout(barRow);
 }
 

@@ -665,5 +665,53 @@ TEST_F(CheckoutLayoutsTest, SplitAndTwoMethodsShowTheirControls) {
     saveScreenshot(&window, QStringLiteral("cobro-partes-angosto"));
 }
 
+// On a phone the change stands beside the main button, which may carry a long label while a part is
+// taken: the figure the cashier reads out is whole, and reads at least as large as the label, at
+// every width from 320 px, and beside a short label the button keeps its own size.
+TEST_F(CheckoutLayoutsTest, TheChangeBesideTheButtonReadsWholeAtEveryWidth) {
+    const struct {
+        const char* what;
+        Money total;
+        const char* part;
+        const char* received;
+        const char* label;
+        const char* change;
+    } cases[] = {
+        {"the longest label", Money(250000), "1234.50", "2234.40", "Agregar S/ 1,234.50 y seguir",
+         "S/ 999.90"},
+        {"a part", Money(3600), "20", "50", "Agregar S/ 20.00 y seguir", "S/ 30.00"},
+        {"the whole bill", Money(3600), nullptr, "100", "Cobrar S/ 36.00", "S/ 64.00"},
+    };
+    for (const auto& c : cases) {
+        for (int width = 320; width <= 420; width += 4) {
+            SCOPED_TRACE(
+                QStringLiteral("%1 at %2 px").arg(QString::fromUtf8(c.what)).arg(width).toStdString());
+            open(sheetFor(c.total), QSize(width, 800));
+            if (c.part) {
+                QWidget& twoMethods = driver.find(QStringLiteral("pagar-dos-metodos"));
+                driver.reach(twoMethods);
+                driver.tap(twoMethods);
+                type(QStringLiteral("monto"), QString::fromLatin1(c.part));
+            }
+            type(QStringLiteral("recibido"), QString::fromLatin1(c.received));
+            ASSERT_EQ(buttonLabel(), QString::fromUtf8(c.label));
+            const QWidget& change = driver.find(QStringLiteral("vuelto"));
+            const QList<QLabel*> labels = change.findChildren<QLabel*>();
+            const auto figure = std::find_if(labels.begin(), labels.end(), [&](const QLabel* label) {
+                return label->text() == QString::fromUtf8(c.change);
+            });
+            ASSERT_NE(figure, labels.end()) << "the change shows another figure";
+            EXPECT_THAT(cutAmountFaults(driver), ::testing::IsEmpty());
+            const QWidget& button = driver.find(QStringLiteral("cobrar"));
+            EXPECT_GE((*figure)->font().pixelSize(), button.font().pixelSize()) << "the change reads smaller";
+            if (std::string_view(c.what) == "the whole bill") {
+                EXPECT_EQ(button.font().pixelSize(), kFilledLabelPixels) << "a short label keeps its size";
+            }
+            sheet().reject();
+            driver.settle();
+        }
+    }
+}
+
 } // namespace
 } // namespace tepali::test

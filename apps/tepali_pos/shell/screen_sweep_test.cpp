@@ -704,6 +704,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                      .reaches = "monto",
                      // The quick amounts follow the amount typed.
                      .adds = {QStringLiteral("rapido-*")}},
+                    // More cash than the part: the change shows beside the button that takes the part.
+                    typing("recibido", "recibido", "50"),
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
                     onPhones(tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}))}},
         {.name = "cobro-dividido",

@@ -1,5 +1,7 @@
 #include "apps/tepali_pos/checkout/parts/change_box.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -12,6 +14,8 @@ namespace tepali {
 
 ChangeBox::ChangeBox(bool large, QWidget* parent)
     : CheckoutBox(TepaliColors::kPage, TepaliColors::kHairline, 1, Radius::control, parent)
+    , m_large(large)
+    , m_caption(label(QStringLiteral("Vuelto"), large ? TextRole::lineHeavy : TextRole::caption, Tone::muted))
     , m_amount(new FittingLabel(Money::zero.format(), large ? TextRole::totalMedium : TextRole::figureXLarge,
                                 Tone::neutral, large ? Qt::AlignRight : Qt::AlignLeft)) {
     setObjectName(QStringLiteral("vuelto"));
@@ -19,7 +23,7 @@ ChangeBox::ChangeBox(bool large, QWidget* parent)
     if (large) {
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(Space::l, Space::m + Space::xxs, Space::l, Space::m + Space::xxs);
-        row->addWidget(label(QStringLiteral("Vuelto"), TextRole::lineHeavy, Tone::muted));
+        row->addWidget(m_caption);
         row->addWidget(m_amount, 1);
         return;
     }
@@ -28,17 +32,34 @@ ChangeBox::ChangeBox(bool large, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Space::m, 0, Space::m, 0);
     column->setSpacing(0);
-    column->addWidget(label(QStringLiteral("Vuelto"), TextRole::caption, Tone::muted));
+    column->addWidget(m_caption);
     column->addWidget(m_amount);
 }
 
 void ChangeBox::showChange(Money change) {
-    m_amount->showText(change.format());
+    if (change.format() != m_amount->text()) {
+        m_amount->showText(change.format());
+        // A row that shares its width with the box measures the new figure.
+        updateGeometry();
+    }
     if (const bool positive = change > Money::zero; positive != m_positive) {
         m_positive = positive;
         setTone(m_amount, positive ? Tone::success : Tone::neutral);
     }
     setAccessibleName(QStringLiteral("Vuelto ") + change.format());
+}
+
+int ChangeBox::largestPixels() const {
+    return m_amount->rolePixels();
+}
+
+int ChangeBox::widthAt(int pixels) const {
+    const QMargins margins = layout()->contentsMargins();
+    // The compact box holds the word over the figure, the large one beside it.
+    const int figure = m_amount->widthAt(pixels);
+    const int caption = m_caption->sizeHint().width();
+    const int inside = m_large ? caption + layout()->spacing() + figure : std::max(caption, figure);
+    return margins.left() + inside + margins.right();
 }
 
 } // namespace tepali

@@ -3,6 +3,8 @@
 #include "apps/tepali_pos/checkout/parts/checkout_box.h"
 #include "tepali_core/base/money.h"
 
+class QLabel;
+
 namespace tepali {
 
 class FittingLabel;
@@ -16,8 +18,14 @@ public:
     explicit ChangeBox(bool large, QWidget* parent = nullptr);
 
     void showChange(Money change);
+    /// The size of the figure's font, the largest it shows at.
+    int largestPixels() const;
+    /// The width the box takes to show its figure whole at `pixels`.
+    int widthAt(int pixels) const;
 
 private:
+    bool m_large;
+    QLabel* m_caption;
     FittingLabel* m_amount;
     bool m_positive = false;
 };

@@ -1,10 +1,13 @@
 #include "apps/tepali_pos/checkout/parts/quick_cash.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QPainter>
 
 #include "apps/tepali_pos/checkout/parts/kept_rows.h"
 #include "apps/tepali_pos/checkout/parts/shown_part.h"
+#include "apps/tepali_pos/common/fitting_label.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/theme/tepali_theme.h"
@@ -79,7 +82,37 @@ void QuickCashOffers::showDraft(const PaymentDraft& draft) {
     for (qsizetype i = 0; i < offers.size(); ++i) {
         m_buttons[i]->showOffer(offers[i]);
     }
+    _fitLabels();
     showPart(this, !offers.isEmpty());
+}
+
+void QuickCashOffers::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    _fitLabels();
+}
+
+void QuickCashOffers::_fitLabels() {
+    if (m_buttons.isEmpty()) {
+        return;
+    }
+    // The buttons share the row equally; a bill of thousands on a phone would cut its amounts.
+    const qsizetype count = m_buttons.size();
+    const int room = static_cast<int>((width() - m_row->spacing() * (count - 1)) / count) - 2 * Space::xs;
+    QFont font = textFont(TextRole::bodyHeavy);
+    const auto fits = [&](const QFont& tried) {
+        const QFontMetrics metrics(tried);
+        return std::all_of(m_buttons.begin(), m_buttons.end(), [&](const QuickCashButton* button) {
+            return metrics.size(0, button->text()).width() <= room;
+        });
+    };
+    while (font.pixelSize() > FittingLabel::kSmallestPixels && !fits(font)) {
+        font.setPixelSize(font.pixelSize() - 1);
+    }
+    for (QuickCashButton* button : m_buttons) {
+        if (button->font().pixelSize() != font.pixelSize()) {
+            button->setFont(font);
+        }
+    }
 }
 
 } // namespace tepali

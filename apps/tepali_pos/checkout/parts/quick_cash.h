@@ -41,7 +41,13 @@ public:
 Q_SIGNALS:
     void amountChosen(tepali::Money amount);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    /// Shows every amount in one size, the largest at which each reads whole in its button.
+    void _fitLabels();
+
     QHBoxLayout* m_row;
     QList<QuickCashButton*> m_buttons;
 };
