@@ -1019,6 +1019,26 @@ QStringList enterFaults(const WidgetDriver& driver) {
     return {};
 }
 
+QStringList strayFocusFaults(const WidgetDriver& driver) {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus && !focus->isVisible() && (isField(focus) || isControl(focus))) {
+        return {QStringLiteral("%1 holds the focus hidden: what is typed goes where nobody sees it")
+                    .arg(describe(focus))};
+    }
+    if (!focus || WindowLayer::isScope(focus) || !isControl(focus) || isField(focus)) {
+        return {};
+    }
+    const QList<QWidget*> layers = driver.topLayers();
+    const bool shown = std::any_of(layers.begin(), layers.end(), [focus](const QWidget* layer) {
+        return layer->window() == focus->window();
+    });
+    if (!shown) {
+        return {};
+    }
+    return {QStringLiteral("%1 holds the focus, which no tap gives it: Enter would press it")
+                .arg(describe(focus))};
+}
+
 QStringList primaryControlFaults(const WidgetDriver& driver, const QList<const QWidget*>& named) {
     QStringList faults;
     // Each with its layer, what makes it primary and whether it is judged where the layer shows it

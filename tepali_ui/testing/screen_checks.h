@@ -90,6 +90,13 @@ QStringList containmentFaults(const WidgetDriver& driver);
 /// tap gave the focus must not swallow the layer's Enter. The action runs, with all it does.
 QStringList enterFaults(const WidgetDriver& driver);
 
+/// A fault when, after a person's taps, the focus of `driver`'s windows is on a control a tap never
+/// gives it to (a button, a chip, a tile: the kit gives it only to fields): the program handed it
+/// there (a field that hid passed it on), and Enter would press that control though nobody reached it;
+/// and when the focus is on a field or a control that is not shown (a field that hid kept it), where
+/// the keys typed would go unseen. The focus on a shown field, a list, a layer or nothing is none.
+QStringList strayFocusFaults(const WidgetDriver& driver);
+
 /// The top layer's primary controls that are not whole in view without scrolling, or partly under
 /// a widget stacked above them, one line each: every key of a keypad, what the keypad types into,
 /// the quick amounts beside a keypad (a button that shows the amount it puts in), the options of a

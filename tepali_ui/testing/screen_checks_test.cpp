@@ -933,6 +933,55 @@ TEST_F(ScreenChecksTest, AScrollAreaShowsAWholeRowAndScrollsInsideNoOther) {
     }
 }
 
+// The focus a tap leaves is on a field or nothing: a button that holds it was handed it by the program,
+// and a hidden field that holds it takes keys nobody sees go in.
+TEST_F(ScreenChecksTest, TheFocusIsNeverOnAControlNobodyReachedNorHidden) {
+    const struct {
+        const char* name;
+        const char* focused;
+        bool hidden;
+        QStringList faults;
+    } cases[] = {
+        {"a shown field", "motivo", false, {}},
+        {"nothing", nullptr, false, {}},
+        {"a button",
+         "anular",
+         false,
+         {"«anular» QPushButton holds the focus, which no tap gives it: Enter would press it"}},
+        {"a hidden field",
+         "motivo",
+         true,
+         {"«motivo» QLineEdit holds the focus hidden: what is typed goes where nobody sees it"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plant = [](QWidget& layer) {
+            auto* reason = new QLineEdit(&layer);
+            reason->setObjectName(QStringLiteral("motivo"));
+            reason->setGeometry(20, 20, 200, 48);
+            auto* confirm = new QPushButton(QStringLiteral("Anular"), &layer);
+            confirm->setObjectName(QStringLiteral("anular"));
+            confirm->setGeometry(20, 80, 200, 48);
+        };
+        const auto check = [&c](const WidgetDriver& shown) {
+            if (c.focused) {
+                QWidget& focused = shown.find(QString::fromLatin1(c.focused));
+                focused.setFocus(Qt::OtherFocusReason);
+                if (c.hidden) {
+                    // As a field hides with the part that holds it, the focus kept.
+                    focused.setAttribute(Qt::WA_WState_Visible, false);
+                }
+            }
+            const QStringList faults = strayFocusFaults(shown);
+            if (c.focused) {
+                shown.child(QString::fromLatin1(c.focused)).setAttribute(Qt::WA_WState_Visible, true);
+            }
+            return faults;
+        };
+        EXPECT_EQ(faultsOnLayer(plant, check), c.faults);
+    }
+}
+
 TEST_F(ScreenChecksTest, ATextThatCarriesAnAmountIsNeverCut) {
     const PlantedCase cases[] = {
         {"an amount whole, a name cut, an amount scrolled half away",

@@ -15,6 +15,7 @@
 #include <QStyleOptionButton>
 
 #include "tepali_ui/input/enter_key.h"
+#include "tepali_ui/input/hidden_focus.h"
 #include "tepali_ui/input/tap_focus.h"
 #include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/theme/tepali_fonts.h"
@@ -586,6 +587,7 @@ void TepaliTheme::apply(QApplication& application) const {
     application.setStyleSheet(styleSheet());
     keepTapFocusOnFields(application);
     pressFocusedOnEnter(application);
+    dropFocusOfHiddenFields(application);
 }
 
 void TepaliTheme::setTextStyle(QWidget* widget, const TextStyle& style) {

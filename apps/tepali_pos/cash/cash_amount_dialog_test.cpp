@@ -317,6 +317,26 @@ TEST_F(CashAmountDialogTest, HardwareKeysReachTheKeypadUnlessTheReasonFieldHasTh
     close(dialog);
 }
 
+// "Otro motivo", a letter typed, then another reason: the free text hides, and the keys typed next are
+// the keypad's again, not the hidden text's; Enter then registers the movement with that reason.
+TEST_F(CashAmountDialogTest, KeysLeaveTheReasonFieldOnceItHides) {
+    CashAmountDialog* dialog = open(cashOut());
+    driver.tap(QStringLiteral("otro-motivo"));
+    auto& field = driver.find<QLineEdit>(QStringLiteral("campo-motivo"));
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return field.hasFocus(); }));
+    driver.pressKey(Qt::Key_T);
+    driver.tap(QStringLiteral("motivo-1"));
+    ASSERT_FALSE(field.isVisible());
+    driver.pressKey(Qt::Key_5);
+    driver.pressKey(Qt::Key_0);
+    EXPECT_EQ(field.text(), QStringLiteral("t")) << "the hidden text took the keys";
+    EXPECT_EQ(text(QStringLiteral("monto-marcado")), QStringLiteral("S/ 50"));
+    driver.pressKey(Qt::Key_Return);
+    ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, (CashAmountResult{Money(5'000), QStringLiteral("Pago a proveedor")}));
+    close(dialog);
+}
+
 /// The colour of `widget`'s border in the middle of its top edge, `inset` pixels down, as drawn.
 QColor topBorder(QWidget& widget, int inset) {
     return widget.grab().toImage().pixelColor(widget.width() / 2, inset);

@@ -65,9 +65,16 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     m_card->setParent(this);
     setPlacedByHand(m_card);
     auto* content = new QWidget;
-    m_column = new QVBoxLayout(content);
+    auto* ends = new QVBoxLayout(content);
+    ends->setContentsMargins(0, 0, 0, 0);
+    ends->setSpacing(0);
+    m_column = new QVBoxLayout;
     m_column->setContentsMargins(kPadding, kPadding, kPadding, kBottomPadding);
     m_column->setSpacing(0);
+    ends->addLayout(m_column);
+    // The room the content keeps once a part went while it was scrolled stands after its end, not
+    // between its parts.
+    ends->addStretch(1);
     setPageScroll(m_scroll);
     // A narrow bar leaves the content of a phone's card the width it needs.
     setThinScrollBar(m_scroll);
@@ -82,6 +89,10 @@ PosDialog::PosDialog(QWidget* context, PosDialogOptions options)
     cardLayout->setSpacing(0);
     cardLayout->addWidget(m_scroll);
     content->installEventFilter(this);
+    // A part that goes while the content is scrolled (the free text of "Otro motivo" when another
+    // reason is chosen) leaves what lies above it where the finger saw it: the floor is set before the
+    // card measures the content again (a filter installed later hears the event first).
+    keepScrolledView(m_scroll);
     // The field being typed into stays in sight: one that takes the focus below the fold (the
     // typed reason that "Otro motivo" opens) is scrolled into view once laid out.
     m_fieldFocus.followFocus([this](QWidget*, QWidget* now) {

@@ -193,6 +193,33 @@ TEST_F(VoidReasonDialogTest, EveryReasonIsInViewAsItOpensAndOnceRefused) {
     }
 }
 
+// "Otro motivo", then another reason: the free text hides and hands the focus to no control, so that
+// Enter voids nothing until the confirm button is tapped or Tab reaches it.
+TEST_F(VoidReasonDialogTest, EnterVoidsNothingOnceTheFreeTextHides) {
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed ? "with a letter typed" : "with nothing typed");
+        VoidReasonDialog* dialog = openForALine();
+        driver.tap(QStringLiteral("otro-motivo"));
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return other(dialog).hasFocus(); }));
+        if (typed) {
+            driver.pressKey(Qt::Key_X);
+        }
+        driver.tap(QStringLiteral("motivo-1"));
+        auto& confirm = driver.find(QStringLiteral("confirmar-anulacion"));
+        EXPECT_FALSE(confirm.hasFocus()) << "the confirm button took the focus";
+        driver.pressKey(Qt::Key_Return);
+        EXPECT_FALSE(answer.has_value()) << "Enter voided";
+        for (int press = 0; press < 20 && !confirm.hasFocus(); ++press) {
+            driver.pressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(confirm.hasFocus()) << "Tab does not reach it";
+        driver.pressKey(Qt::Key_Return);
+        ASSERT_TRUE(test::WidgetDriver::waitUntil([&] { return answer.has_value(); }));
+        EXPECT_EQ(*answer, kLineReasons.first());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     VoidReasonDialog* dialog = openForALine();
     const QColor danger = QColor::fromRgba(TepaliColors::kDanger);

@@ -510,6 +510,7 @@ protected:
         judge(QStringLiteral("desplazamiento") + after, test::scrollFaults(driver));
         judge(QStringLiteral("importes") + after, test::cutAmountFaults(driver));
         judge(QStringLiteral("sueltos") + after, test::strayWidgets());
+        judge(QStringLiteral("foco") + after, test::strayFocusFaults(driver));
         if (sweptSize().width() < TepaliAppShell::kTabletWidth) {
             judge(QStringLiteral("vacio") + after, test::emptyBandFaults(driver));
         }
@@ -600,6 +601,8 @@ const std::vector<SweepInput> kCashMovementInputs = {
     // On a phone the field for another reason comes in under the chips, pushing down what follows.
     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
     refusing("otro-motivo-vacio", "confirmar-monto", "campo-motivo"), typing("letra", "campo-motivo", "x"),
+    // Another reason after the free text: the field goes, and with it its focus.
+    onPhones(tapping("otro-y-motivo", "motivo-1", {QStringLiteral("campo-motivo")})),
     tapping("registrar", "confirmar-monto")};
 
 const std::vector<SweepScreen>& sweptScreens() {
@@ -813,7 +816,8 @@ const std::vector<SweepScreen>& sweptScreens() {
                     tapping("motivo", "motivo-2"),
                     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
                     refusing("otro-motivo-vacio", "confirmar-anulacion", "campo-motivo"),
-                    typing("letra", "campo-motivo", "x")}},
+                    typing("letra", "campo-motivo", "x"),
+                    onPhones(tapping("otro-y-motivo", "motivo-2", {QStringLiteral("campo-motivo")}))}},
         {.name = "pin-supervisor",
          .open =
              [](SweepTest& t) {
@@ -930,7 +934,8 @@ const std::vector<SweepScreen>& sweptScreens() {
          .inputs = {refusing("confirmar-vacio", "confirmar-anulacion", "motivos"),
                     tapping("motivo", "motivo-1"),
                     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
-                    typing("letra", "campo-motivo", "x")}},
+                    typing("letra", "campo-motivo", "x"),
+                    onPhones(tapping("otro-y-motivo", "motivo-1", {QStringLiteral("campo-motivo")}))}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
         {.name = "impresoras",
          .open = [](SweepTest& t) { t.openSettingsSection(QStringLiteral("printers")); }},
