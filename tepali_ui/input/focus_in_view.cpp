@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "tepali_ui/input/unfocused_keys.h"
 #include "tepali_ui/input/whole_text_focus.h"
 #include "tepali_ui/widgets/application_watch.h"
 #include "tepali_ui/widgets/page_scroll.h"
@@ -63,6 +64,10 @@ public:
         // A field the program wrote anew is no longer where the person left it; an amount the
         // program writes is the one to type over, so its field keeps waiting, as the new text left it.
         if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            // While it waits, it is drawn as the field the next key goes into, as that key finds it.
+            takeUnfocusedKeys(
+                this, edit, UnfocusedKeys::resumed, [this] { return m_setAside && !m_setAside->actedBeside; },
+                [this](QLineEdit& waiting) { showPlace(waiting); });
             connect(edit, &QLineEdit::textChanged, this, [this, edit] {
                 if (m_setAside && replacesWrittenText(edit)) {
                     m_setAside->written = true;
@@ -91,12 +96,8 @@ public:
         forget();
         scrollIntoSight(m_field);
         m_field->setFocus(Qt::OtherFocusReason);
-        if (auto* edit = qobject_cast<QLineEdit*>(m_field.data()); edit && !place.written) {
-            if (place.selectionLength > 0) {
-                edit->setSelection(place.selectionStart, place.selectionLength);
-            } else {
-                edit->setCursorPosition(place.cursor);
-            }
+        if (auto* edit = qobject_cast<QLineEdit*>(m_field.data())) {
+            placeIn(*edit, place);
         }
         QCoreApplication::sendEvent(m_field, key);
         return true;
@@ -157,6 +158,24 @@ private:
             Qt::QueuedConnection);
     }
 
+    /// Sets `edit`'s cursor and selection where the person left them, or selects the whole text the
+    /// program wrote since.
+    static void placeIn(QLineEdit& edit, const Place& place) {
+        if (place.written) {
+            edit.selectAll();
+        } else if (place.selectionLength > 0) {
+            edit.setSelection(place.selectionStart, place.selectionLength);
+        } else {
+            edit.setCursorPosition(place.cursor);
+        }
+    }
+
+    void showPlace(QLineEdit& edit) const {
+        if (m_setAside) {
+            placeIn(edit, *m_setAside);
+        }
+    }
+
     void setAside() {
         Place place;
         if (const auto* edit = qobject_cast<const QLineEdit*>(m_field.data())) {
@@ -166,6 +185,7 @@ private:
         }
         m_field->clearFocus();
         m_setAside = place;
+        unfocusedKeysChanged();
         m_application.filterEvents([this](QObject* watched, QEvent* event) { return hear(watched, event); });
         m_application.followFocus([this](QWidget*, QWidget* now) {
             // The focus handed back to the layer or the window leaves the field waiting, and so does
@@ -177,6 +197,7 @@ private:
             }
             if (WindowLayer::scopeOf(now) != WindowLayer::scopeOf(m_field)) {
                 m_setAside->actedBeside = false;
+                unfocusedKeysChanged();
             } else if (!WindowLayer::isScope(now)) {
                 forget();
             }
@@ -187,6 +208,7 @@ private:
         if (m_setAside) {
             m_setAside.reset();
             m_application.stop();
+            unfocusedKeysChanged();
         }
     }
 
@@ -204,6 +226,7 @@ private:
             if (m_setAside && watched->isWidgetType() &&
                 tapActsBeside(static_cast<QWidget*>(watched), m_field)) {
                 m_setAside->actedBeside = true;
+                unfocusedKeysChanged();
             }
             return false;
         default:

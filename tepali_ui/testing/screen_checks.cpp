@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHash>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -37,6 +38,7 @@
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/pad_key.h"
 #include "tepali_ui/lists/item_key_role.h"
+#include "tepali_ui/theme/tepali_colors.h"
 #include "tepali_ui/widgets/elided_label.h"
 #include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/widgets/placed_by_hand.h"
@@ -1019,7 +1021,175 @@ QStringList enterFaults(const WidgetDriver& driver) {
     return {};
 }
 
+namespace {
+
+/// How a field draws itself now: with its border in the focus colour, and with a selection in it.
+struct FieldLook {
+    bool focused = false;
+    bool selected = false;
+};
+
+/// Whether `pixel` is drawn in `colour`, give or take the blending of an edge.
+bool drawnIn(QRgb pixel, QRgb colour) {
+    constexpr int kBlend = 40;
+    return std::abs(qRed(pixel) - qRed(colour)) <= kBlend &&
+           std::abs(qGreen(pixel) - qGreen(colour)) <= kBlend &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= kBlend;
+}
+
+/// What `field` draws: its border in the focus colour at the middle of its left or top edge, and a
+/// block of the selection's colour inside it (a run across several rows, where text is thin).
+FieldLook lookOf(QLineEdit* field) {
+    const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The theme's colour of a focused field's border and of a selection.
+    const QRgb focus = TepaliColors::kBrandPurple;
+    FieldLook look;
+    constexpr int kBorder = 3;
+    for (int inset = 0; inset < kBorder && !look.focused; ++inset) {
+        look.focused = drawnIn(image.pixel(inset, image.height() / 2), focus) ||
+                       drawnIn(image.pixel(image.width() / 2, inset), focus);
+    }
+    // Inside the border and clear of its rounded corners.
+    constexpr int kInsideX = 16;
+    constexpr int kInsideY = 5;
+    constexpr int kRun = 6;
+    constexpr int kRows = 4;
+    int rows = 0;
+    for (int y = kInsideY; y < image.height() - kInsideY; ++y) {
+        int run = 0;
+        int longest = 0;
+        for (int x = kInsideX; x < image.width() - kInsideX; ++x) {
+            run = drawnIn(image.pixel(x, y), focus) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        rows += longest >= kRun ? 1 : 0;
+    }
+    look.selected = rows >= kRows;
+    return look;
+}
+
+/// The widgets a key press of `key` reached, as an event filter on each hears it.
+class KeyHeard : public QObject {
+public:
+    explicit KeyHeard(Qt::Key key)
+        : m_key(key) {}
+
+    QList<const QObject*> by;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == m_key &&
+            !by.contains(watched)) {
+            by.append(watched);
+        }
+        return false;
+    }
+
+private:
+    Qt::Key m_key;
+};
+
+/// The fields of `driver`'s shown windows a person types into, shown or not: not those that draw
+/// nothing of their own (a code's boxes show what its hidden field holds) nor Qt's inner ones.
+QList<QLineEdit*> typedFields(const WidgetDriver& driver) {
+    QList<QLineEdit*> fields;
+    QList<const QWidget*> windows;
+    for (const QWidget* layer : driver.topLayers()) {
+        if (!windows.contains(layer->window())) {
+            windows.append(layer->window());
+        }
+    }
+    for (const QWidget* window : windows) {
+        for (QLineEdit* field : window->findChildren<QLineEdit*>()) {
+            if (!isQtOwn(field) && !field->isReadOnly() && !field->property("invisible").toBool() &&
+                !qobject_cast<QAbstractSpinBox*>(field->parentWidget()) &&
+                !qobject_cast<QComboBox*>(field->parentWidget())) {
+                fields.append(field);
+            }
+        }
+    }
+    return fields;
+}
+
+} // namespace
+
+QStringList nextKeyFaults(const WidgetDriver& driver, Qt::Key digit, QPointer<QLineEdit>* into) {
+    struct Before {
+        QPointer<QLineEdit> field;
+        QString text;
+        bool shown;
+        FieldLook look;
+    };
+    QList<Before> before;
+    for (QLineEdit* field : typedFields(driver)) {
+        before.append(
+            {field, field->text(), field->isVisible(), field->isVisible() ? lookOf(field) : FieldLook{}});
+    }
+    // The field the key reaches, whoever hands it over (the focus, or a layer's own rule for keys
+    // typed with nothing focused); a field the program writes in answer (a cash that follows the
+    // amount) did not take it.
+    KeyHeard heard(digit);
+    for (const Before& field : before) {
+        field.field->installEventFilter(&heard);
+    }
+    driver.pressKey(digit);
+
+    QStringList faults;
+    QList<const Before*> took;
+    for (const Before& field : before) {
+        if (field.field && heard.by.contains(field.field.data())) {
+            took.append(&field);
+        }
+    }
+    if (took.size() > 1) {
+        QStringList names;
+        for (const Before* field : took) {
+            names.append(describe(field->field));
+        }
+        faults.append(QStringLiteral("the digit went into %1").arg(names.join(QStringLiteral(" and "))));
+    }
+    const Before* target = took.isEmpty() ? nullptr : took.constFirst();
+    if (into) {
+        *into = target ? target->field : nullptr;
+    }
+    const QString went = target ? describe(target->field) : QStringLiteral("no field");
+    if (target && !target->shown) {
+        faults.append(QStringLiteral("%1 took the digit, not shown").arg(went));
+    } else if (target && !target->look.focused) {
+        faults.append(QStringLiteral("%1 took the digit, but was not drawn focused").arg(went));
+    }
+    if (target && target->shown) {
+        const QString now = target->field->text();
+        const bool replaced = target->text.size() + 1 > now.size() && now != target->text;
+        if (replaced && !target->look.selected) {
+            faults.append(
+                QStringLiteral("%1 was drawn without a selection, yet the digit replaced “%2” (now “%3”)")
+                    .arg(went, target->text, now));
+        } else if (!replaced && target->look.selected) {
+            faults.append(QStringLiteral("%1 was drawn with a selection, yet the digit went in beside “%2”")
+                              .arg(went, target->text));
+        }
+    }
+    for (const Before& field : before) {
+        if (&field == target || !field.shown || !field.field) {
+            continue;
+        }
+        if (field.look.focused) {
+            faults.append(QStringLiteral("%1 was drawn focused, but the digit went into %2")
+                              .arg(describe(field.field), went));
+        }
+        if (field.look.selected) {
+            faults.append(QStringLiteral("%1 was drawn with “%2” selected, but the digit went into %3")
+                              .arg(describe(field.field), field.text, went));
+        }
+    }
+    return faults;
+}
+
 QStringList strayFocusFaults(const WidgetDriver& driver) {
+    if (!QApplication::activeWindow() && !QApplication::activePopupWidget()) {
+        return {QStringLiteral("no window is active: one shown apart took the keyboard as it went")};
+    }
     const QWidget* focus = QApplication::focusWidget();
     if (focus && !focus->isVisible() && (isField(focus) || isControl(focus))) {
         return {QStringLiteral("%1 holds the focus hidden: what is typed goes where nobody sees it")

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include <QLineEdit>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -90,11 +91,23 @@ QStringList containmentFaults(const WidgetDriver& driver);
 /// tap gave the focus must not swallow the layer's Enter. The action runs, with all it does.
 QStringList enterFaults(const WidgetDriver& driver);
 
+/// Presses `digit` on `driver`'s window as a keyboard does and judges where it went against what each
+/// field of the shown windows drew just before, as a person reads the screen to know what the next
+/// key does: the field that took the digit was drawn focused (its border in the focus colour) and no
+/// other field was; the one field drawn with a selection is the field whose text the digit replaced,
+/// and a field whose text the digit went in beside was drawn with none; a field that is not shown
+/// takes no digit. One line a fault. The digit is typed, with all it does; `into`, when given, is
+/// set to the field that took it (none when no field did).
+QStringList nextKeyFaults(const WidgetDriver& driver, Qt::Key digit = Qt::Key_5,
+                          QPointer<QLineEdit>* into = nullptr);
+
 /// A fault when, after a person's taps, the focus of `driver`'s windows is on a control a tap never
 /// gives it to (a button, a chip, a tile: the kit gives it only to fields): the program handed it
 /// there (a field that hid passed it on), and Enter would press that control though nobody reached it;
 /// and when the focus is on a field or a control that is not shown (a field that hid kept it), where
-/// the keys typed would go unseen. The focus on a shown field, a list, a layer or nothing is none.
+/// the keys typed would go unseen; and when no window is active (a widget shown as a window of its own
+/// before it was placed took the keyboard as it went). The focus on a shown field, a list, a layer or
+/// nothing is none.
 QStringList strayFocusFaults(const WidgetDriver& driver);
 
 /// The top layer's primary controls that are not whole in view without scrolling, or partly under

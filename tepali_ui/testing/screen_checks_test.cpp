@@ -982,6 +982,105 @@ TEST_F(ScreenChecksTest, TheFocusIsNeverOnAControlNobodyReachedNorHidden) {
     }
 }
 
+// A digit goes where the screen draws it goes: into the one field drawn focused, replacing what is
+// drawn selected there and nothing else.
+TEST_F(ScreenChecksTest, ADigitGoesIntoTheFieldDrawnForIt) {
+    /// Hands a digit typed on the layer to `field`, as a layer's own rule for keys typed with nothing
+    /// focused does.
+    class KeysTo : public QObject {
+    public:
+        KeysTo(QLineEdit* field, QObject* parent)
+            : QObject(parent)
+            , m_field(field) {}
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::KeyPress) {
+                return false;
+            }
+            QCoreApplication::sendEvent(m_field, event);
+            return true;
+        }
+
+    private:
+        QLineEdit* m_field;
+    };
+    const struct {
+        const char* name;
+        /// Sets the layer's fields «recibido» and «parte» as the case needs, after it opened.
+        std::function<void(QWidget& layer, QLineEdit& received, QLineEdit& amount)> set;
+        QStringList faults;
+    } cases[] = {
+        {"the focused field, whole text selected",
+         [](QWidget&, QLineEdit& received, QLineEdit&) {
+             received.setFocus(Qt::OtherFocusReason);
+             received.selectAll();
+         },
+         {}},
+        {"the focused field, the cursor at its end",
+         [](QWidget&, QLineEdit& received, QLineEdit&) {
+             received.setFocus(Qt::OtherFocusReason);
+             received.end(false);
+         },
+         {}},
+        {"a field the program selected while another has the focus",
+         [](QWidget&, QLineEdit& received, QLineEdit& amount) {
+             amount.setFocus(Qt::OtherFocusReason);
+             amount.end(false);
+             received.selectAll();
+         },
+         {}},
+        {"another field drawn as the one the keys go into",
+         [](QWidget&, QLineEdit& received, QLineEdit& amount) {
+             amount.setFocus(Qt::OtherFocusReason);
+             amount.end(false);
+             received.selectAll();
+             setStyleProperty(&received, "takesKeys", true);
+         },
+         {"«recibido» QLineEdit was drawn focused, but the digit went into «parte» QLineEdit",
+          "«recibido» QLineEdit was drawn with “36.00” selected, but the digit went into «parte» QLineEdit"}},
+        {"a field handed the digit with nothing focused, drawn as nothing",
+         [](QWidget& layer, QLineEdit& received, QLineEdit&) {
+             received.selectAll();
+             layer.installEventFilter(new KeysTo(&received, &layer));
+         },
+         {"«recibido» QLineEdit took the digit, but was not drawn focused",
+          "«recibido» QLineEdit was drawn without a selection, yet the digit replaced “36.00” (now “5”)"}},
+        {"a field handed the digit with nothing focused, drawn as the one it goes into",
+         [](QWidget& layer, QLineEdit& received, QLineEdit&) {
+             received.selectAll();
+             setStyleProperty(&received, "takesKeys", true);
+             layer.installEventFilter(new KeysTo(&received, &layer));
+         },
+         {}},
+        {"a hidden field handed the digit",
+         [](QWidget& layer, QLineEdit&, QLineEdit& amount) {
+             amount.hide();
+             layer.installEventFilter(new KeysTo(&amount, &layer));
+         },
+         {"«parte» QLineEdit took the digit, not shown"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plant = [](QWidget& layer) {
+            auto* received = new QLineEdit(QStringLiteral("36.00"), &layer);
+            received->setObjectName(QStringLiteral("recibido"));
+            received->setGeometry(20, 20, 300, 56);
+            auto* amount = new QLineEdit(QStringLiteral("20"), &layer);
+            amount->setObjectName(QStringLiteral("parte"));
+            amount->setGeometry(20, 100, 300, 56);
+        };
+        const auto check = [&c](const WidgetDriver& shown) {
+            QWidget& layer = shown.topLayer();
+            c.set(layer, shown.child<QLineEdit>(QStringLiteral("recibido")),
+                  shown.child<QLineEdit>(QStringLiteral("parte")));
+            WidgetDriver::settle();
+            return nextKeyFaults(shown);
+        };
+        EXPECT_EQ(faultsOnLayer(plant, check), c.faults);
+    }
+}
+
 TEST_F(ScreenChecksTest, ATextThatCarriesAnAmountIsNeverCut) {
     const PlantedCase cases[] = {
         {"an amount whole, a name cut, an amount scrolled half away",

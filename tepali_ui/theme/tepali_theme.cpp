@@ -264,7 +264,14 @@ QLineEdit {
     padding: 10px 12px; min-height: @fieldTouchpx; selection-background-color: @brand; selection-color: @surface;
 }
 QLineEdit:focus { border-color: @brand; }
+/* A selection shows only where the next key goes: the focused field, or the one that takes the keys
+   typed with nothing focused (`takeUnfocusedKeys`), drawn as if focused. */
+QLineEdit:!focus { selection-background-color: transparent; selection-color: @ink; }
+QLineEdit[takesKeys="true"] { border-color: @brand; selection-background-color: @brand; selection-color: @surface; }
 QLineEdit[error="true"] { border-color: @danger; }
+/* A field marked in error that holds the focus shows the focus, as every field the next key goes into
+   does, and its mark as its fill. */
+QLineEdit[error="true"]:focus { border-color: @brand; background: @dangerTint; }
 QPushButton[tepaliVariant="chip"][error="true"] { border-color: @danger; }
 QLineEdit:disabled { border-color: @softFill; color: @muted; }
 QLineEdit[invisible="true"] {
@@ -563,6 +570,7 @@ QString TepaliTheme::styleSheet() const {
             {QStringLiteral("hairline"), hex(TepaliColors::kHairline)},
             {QStringLiteral("muted"), hex(TepaliColors::kMuted)},
             {QStringLiteral("danger"), hex(TepaliColors::kDanger)},
+            {QStringLiteral("dangerTint"), hex(TepaliColors::kDangerTint)},
             {QStringLiteral("selectedChipBorder"), hex(TepaliColors::kSelectedChipBorder)},
             {QStringLiteral("ink"), hex(TepaliColors::kInk)},
             {QStringLiteral("filledLabel"), QString::number(kFilledLabelPixels)},

@@ -386,7 +386,10 @@ TEST_F(CashAmountDialogTest, AFailedConfirmMarksWhatIsMissing) {
         EXPECT_EQ(topBorder(driver.find(QStringLiteral("caja-monto")), 1) == danger, c.boxMarked);
         EXPECT_EQ(topBorder(driver.find(QStringLiteral("motivo-1")), 0) == danger, c.chipsMarked);
         if (c.fieldMarked) {
-            EXPECT_EQ(topBorder(driver.find(QStringLiteral("campo-motivo")), 0), danger);
+            // The field holds the focus, which its border shows: it turns red inside.
+            QWidget& field = driver.find(QStringLiteral("campo-motivo"));
+            EXPECT_EQ(field.grab().toImage().pixelColor(field.width() - 12, field.height() / 2),
+                      QColor::fromRgba(TepaliColors::kDangerTint));
         }
         if (QString(c.name) == QStringLiteral("no reason chosen")) {
             snap(QStringLiteral("cash-amount-missing-reason"));

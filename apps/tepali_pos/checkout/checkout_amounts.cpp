@@ -64,7 +64,7 @@ void CheckoutSheetState::_chooseMethod(const PaymentMethod& method) {
         showWritten(m_receivedInput, m_receivedInput->text());
         m_error.reset();
     });
-    _focusSoon();
+    _focusSoon(true);
 }
 
 void CheckoutSheetState::_onAmountChanged(std::optional<Money> value) {

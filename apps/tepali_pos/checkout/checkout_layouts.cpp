@@ -46,6 +46,7 @@
 #include "tepali_ui/widgets/layer_role.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/focus_in_view.h"
+#include "tepali_ui/input/unfocused_keys.h"
 
 namespace tepali {
 
@@ -422,6 +423,8 @@ void CheckoutSheetState::_refresh() {
     if (m_keepsRoom) {
         _keepMethodRoom();
     }
+    // Whether the received cash takes a digit typed with nothing focused follows the draft.
+    unfocusedKeysChanged();
     const bool refusesInput = testAttribute(Qt::WA_TransparentForMouseEvents);
     if (refusesInput != m_busy) {
         setAttribute(Qt::WA_TransparentForMouseEvents, m_busy);

@@ -17,6 +17,7 @@
 #include "apps/tepali_pos/checkout/document_section.h"
 #include "tepali_ui/input/enter_key.h"
 #include "tepali_ui/input/focus_in_view.h"
+#include "tepali_ui/input/unfocused_keys.h"
 #include "tepali_ui/nav/app_shell.h"
 #include "tepali_ui/theme/tepali_space.h"
 #include "tepali_ui/widgets/page_scroll.h"
@@ -48,6 +49,12 @@ CheckoutSheetState::CheckoutSheetState(CheckoutSheet sheet, QSize window, QWidge
         }
     });
     _buildFrame();
+    // A digit typed with nothing focused starts the received cash over (`_onKey`): the field is drawn
+    // as the one it goes into, its whole text selected.
+    takeUnfocusedKeys(
+        this, m_receivedInput, UnfocusedKeys::layerRule,
+        [this] { return _shown() && !m_busy && m_draft.takesCash(); },
+        [](QLineEdit& field) { field.selectAll(); });
     m_keys.filterEvents(
         [this](QObject* watched, QEvent* event) { return _onApplicationEvent(watched, event); });
 }
@@ -74,7 +81,7 @@ void CheckoutSheetState::_start() {
     m_watch->open();
     _changeState([this] { _resetAmounts(); });
     m_windowFocusRefused = !m_wide;
-    QTimer::singleShot(0, this, [this] { _focusForKeyboard(); });
+    QTimer::singleShot(0, this, [this] { _focusForKeyboard(false); });
 }
 
 void CheckoutSheetState::_changeState(const std::function<void()>& change) {
@@ -268,18 +275,25 @@ bool CheckoutSheetState::_onKey(QKeyEvent* event) {
     return false;
 }
 
-void CheckoutSheetState::_focusSoon() {
+void CheckoutSheetState::_focusSoon(bool inSight) {
     if (m_wide) {
-        QTimer::singleShot(0, this, [this] { _focusForKeyboard(); });
+        QTimer::singleShot(0, this, [this, inSight] { _focusForKeyboard(inSight); });
     }
 }
 
-void CheckoutSheetState::_focusForKeyboard() {
-    // A field below the fold is not taken to the keyboard: the tiles above it stay where they are.
-    if (_shown() && m_wide && m_draft.takesCash() && isWholeInView(m_receivedInput)) {
-        m_receivedInput->setFocus(Qt::OtherFocusReason);
-        m_receivedInput->selectAll();
+void CheckoutSheetState::_focusForKeyboard(bool inSight) {
+    if (!_shown() || !m_wide || !m_draft.takesCash()) {
+        return;
     }
+    // The field the keys go into is one the cashier sees. Left below the fold, it still takes a digit
+    // typed with nothing focused, and is drawn so.
+    if (inSight) {
+        scrollIntoSight(m_receivedInput);
+    } else if (!isWholeInView(m_receivedInput)) {
+        return;
+    }
+    m_receivedInput->setFocus(Qt::OtherFocusReason);
+    m_receivedInput->selectAll();
 }
 
 } // namespace tepali

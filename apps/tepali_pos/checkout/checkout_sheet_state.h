@@ -87,8 +87,12 @@ private:
     bool _onApplicationEvent(QObject* watched, QEvent* event);
     bool _onKey(QKeyEvent* event);
     bool _isTopmost() const;
-    void _focusSoon();
-    void _focusForKeyboard();
+    /// Gives the received cash the focus for the keyboard once the change is laid out, in the wide
+    /// layout. `inSight`: below the fold it comes into sight with the focus (a method chosen, as a tap
+    /// on it would bring it); else it takes the focus only where it shows whole, and what lies above
+    /// it stays where the cashier saw it.
+    void _focusSoon(bool inSight = false);
+    void _focusForKeyboard(bool inSight);
 
     // The edits of the amounts, the split and the discount (checkout_amounts.cpp).
     QString _title() const;

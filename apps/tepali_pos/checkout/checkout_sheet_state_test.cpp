@@ -7,12 +7,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "apps/tepali_pos/checkout/parts/payment_lines.h"
@@ -20,6 +22,7 @@
 #include "apps/tepali_pos/checkout/testing/checkout_fixture.h"
 #include "apps/tepali_pos/testing/child_widget.h"
 #include "tepali_ui/input/focus_in_view.h"
+#include "tepali_ui/testing/screen_checks.h"
 #include "tepali_ui/testing/screenshots.h"
 
 namespace tepali::test {
@@ -708,6 +711,159 @@ TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterACho
             EXPECT_TRUE(isWholeInView(&field(c.focus))) << "what is typed shows where it goes";
             sheet().done(QDialog::Rejected);
             driver.settle();
+            answer.reset();
+        }
+    }
+}
+
+// What the screen shows is what the next key does: at every moment the one field the next digit goes
+// into is drawn focused, and selected when the digit replaces it, and no other field is drawn focused
+// or selected; when no field takes the digit, none shows either. Judged on the pixels each field
+// draws, then the digit typed. In the wide layout a method chosen, the split changed or a part taken
+// gives the received cash the focus, in sight; a phone's sheet moves the focus by itself only to the
+// amount that two methods bring.
+TEST_F(CheckoutSheetStateTest, TheFieldDrawnForTheNextKeyIsTheOneItGoesInto) {
+    const QSize sizes[] = {{1280, 800}, {800, 600}, {700, 900}, {420, 800}, {360, 640}};
+    const auto tabTo = [this](const QString& key) {
+        QWidget& reached = driver.find(key);
+        for (int press = 0; press < 60 && !reached.hasFocus(); ++press) {
+            driver.pressKey(Qt::Key_Tab);
+        }
+        ASSERT_TRUE(reached.hasFocus()) << "Tab does not reach " << key.toStdString();
+    };
+    const auto twoMethods = [this] {
+        QWidget& button = driver.find(QStringLiteral("pagar-dos-metodos"));
+        driver.reach(button);
+        driver.tap(button);
+    };
+    // As a cashier does: the amount that two methods bring takes the keys, and the main button is tapped.
+    const auto partBy = [this, twoMethods](const char* method) {
+        twoMethods();
+        if (method) {
+            QWidget& tile = driver.find(QString::fromLatin1(method));
+            driver.reach(tile);
+            driver.tap(tile);
+        }
+        // Scrolled just into sight from the tiles above it, at the foot of the body on a phone.
+        QLineEdit& typed = field(QStringLiteral("monto"));
+        driver.reach(typed);
+        driver.tap(typed);
+        driver.pressKey(Qt::Key_1);
+        driver.pressKey(Qt::Key_0);
+        driver.tap(QStringLiteral("cobrar"));
+        driver.waitShown(QStringLiteral("pago-1"));
+    };
+    const QString received = QStringLiteral("recibido");
+    const QString amount = QStringLiteral("monto");
+    const QString none;
+    const struct {
+        const char* state;
+        std::function<void()> make;
+        /// Where the digit goes in the wide layout and on a phone; "?" leaves it to the check alone.
+        QString wide;
+        QString narrow;
+    } states[] = {
+        {"as opened", [] {}, received, received},
+        {"a quick amount tapped", [this] { tapQuickAmount(); }, received, received},
+        {"two methods", twoMethods, amount, amount},
+        {"two methods, 10 typed into the amount",
+         [&] {
+             twoMethods();
+             type(amount, QStringLiteral("10"));
+         },
+         amount, amount},
+        {"two methods, a discount applied from the amount",
+         [&] {
+             twoMethods();
+             type(amount, QStringLiteral("10"));
+             QWidget& apply = driver.find(QStringLiteral("aplicar-descuento"));
+             driver.reach(apply);
+             driver.tap(apply);
+             driver.tap(driver.waitShown(QStringLiteral("descuento-d-frecuente")));
+         },
+         amount, amount},
+        {"Enter on «Dividir cuenta»",
+         [&] {
+             tabTo(QStringLiteral("dividir-cuenta"));
+             driver.pressKey(Qt::Key_Return);
+         },
+         received, QStringLiteral("?")},
+        {"a cash part, then «Tarjeta» tapped from the received cash",
+         [&] {
+             partBy(nullptr);
+             QLineEdit& cash = field(received);
+             driver.reach(cash);
+             driver.tap(cash);
+             QWidget& card = driver.find(QStringLiteral("metodo-tarjeta"));
+             driver.reach(card);
+             driver.tap(card);
+         },
+         none, none},
+        {"a part taken by card", [&] { partBy("metodo-tarjeta"); }, amount, amount},
+        {"a part taken by card, then the wheel",
+         [&] {
+             partBy("metodo-tarjeta");
+             // Down, to show whole the amount the part pushed under the bar.
+             QWidget* viewport = nullptr;
+             for (QWidget* up = field(amount).parentWidget(); up && !viewport; up = up->parentWidget()) {
+                 if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+                     viewport = area->viewport();
+                 }
+             }
+             ASSERT_NE(viewport, nullptr);
+             const QPoint at = viewport->rect().center();
+             QWheelEvent turn(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -360), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(viewport, &turn);
+             driver.settle();
+         },
+         amount, amount},
+        {"a part taken by card, then cash chosen with the keyboard",
+         [&] {
+             partBy("metodo-tarjeta");
+             tabTo(QStringLiteral("metodo-efectivo"));
+             driver.pressKey(Qt::Key_Space);
+         },
+         received, QStringLiteral("?")},
+    };
+    for (const QSize size : sizes) {
+        for (const auto& s : states) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 × %3")
+                             .arg(QString::fromUtf8(s.state))
+                             .arg(size.width())
+                             .arg(size.height())
+                             .toStdString());
+            // A take-away ticket, whose name line takes a row of the sheet's header.
+            CheckoutSheet takeAway = sheetFor(Money(5200));
+            takeAway.asksTakeAwayName = true;
+            open(takeAway, size);
+            [&] {
+                s.make();
+                if (HasFatalFailure()) {
+                    return;
+                }
+                driver.rest();
+                saveScreenshot(&window, QStringLiteral("siguiente-tecla-%1-%2x%3")
+                                            .arg(&s - states)
+                                            .arg(size.width())
+                                            .arg(size.height()));
+                QPointer<QLineEdit> into;
+                EXPECT_THAT(nextKeyFaults(driver, Qt::Key_5, &into), ::testing::IsEmpty());
+                const QString expected = sheet().wide() ? s.wide : s.narrow;
+                if (expected != QStringLiteral("?")) {
+                    QString went;
+                    for (const QString& key : {received, amount}) {
+                        if (into && driver.isShown(key) && (into == &field(key))) {
+                            went = key;
+                        }
+                    }
+                    EXPECT_EQ(went, expected) << "where the digit went";
+                }
+            }();
+            if (!closed()) {
+                sheet().done(QDialog::Rejected);
+                driver.settle();
+            }
             answer.reset();
         }
     }

@@ -36,8 +36,9 @@ QWidget* summaryBox(const QList<VoidReasonDialog::SummaryRow>& rows) {
         value->setAlignment(Qt::AlignRight | Qt::AlignTop);
         grid->addWidget(value, row, 1);
     }
+    // The label takes the rest of its line and the value what it needs, wrapping only when it must: a
+    // label wrapped at half the width ("Devolver en / Efectivo") takes a phone's room from the reasons.
     grid->setColumnStretch(0, 1);
-    grid->setColumnStretch(1, 1);
     return box;
 }
 

@@ -223,9 +223,14 @@ TEST_F(VoidReasonDialogTest, EnterVoidsNothingOnceTheFreeTextHides) {
 TEST_F(VoidReasonDialogTest, AChipOrATypedLetterClearsTheError) {
     VoidReasonDialog* dialog = openForALine();
     const QColor danger = QColor::fromRgba(TepaliColors::kDanger);
-    const auto marked = [this, &danger](const QString& key) {
+    const QColor dangerFill = QColor::fromRgba(TepaliColors::kDangerTint);
+    // A chip's border turns red; the field, which holds the focus and shows it on its border, turns
+    // red inside.
+    const auto marked = [this, &danger, &dangerFill](const QString& key) {
         QWidget& shown = driver.find(key);
-        return shown.grab().toImage().pixelColor(shown.width() / 2, 0) == danger;
+        const QImage drawn = shown.grab().toImage();
+        return drawn.pixelColor(shown.width() / 2, 0) == danger ||
+               drawn.pixelColor(shown.width() - 12, shown.height() / 2) == dangerFill;
     };
     driver.tap(QStringLiteral("confirmar-anulacion"));
     EXPECT_EQ(error(), QStringLiteral("Elige el motivo"));

@@ -3,16 +3,18 @@
 // after an input, its primary controls (keys, what is typed, its actions and way out) must be in
 // view without scrolling, every scroll area must show a whole row and none scroll inside another,
 // no amount may be cut, nothing may move under the finger, no widget may be left without a window
-// or a layout, no band of a phone's layer may show nothing, and Enter runs the layer's main action
-// after every input. A person taps through
+// or a layout, no band of a phone's layer may show nothing, no control may hold a focus nobody gave
+// it, Enter runs the layer's main action after every input, and a digit typed after every input goes
+// into the field drawn focused, replacing only what is drawn selected. A person taps through
 // the window at a control's middle, and looks once the screen came to rest.
 //
 // Screens covered (through the home shell, as a person reaches them):
 //   pin, venta, venta-caja-cerrada, abrir-caja, opciones-plato, cobro, factura-sin-cliente,
-//   cobro-dividido, cliente, cliente-boleta, boleta, mesas,
+//   cobro-dividido, cobro-parte-tarjeta, cliente, cliente-boleta, boleta, mesas,
 //   elegir-mesa, detalle-plato, anular-plato, pin-supervisor, pin-supervisor-recibo, turno,
 //   ingreso-efectivo, salida-efectivo, cierre-de-caja, firma-cierre, imprimir-cierre, historial-cajas,
-//   recibos, detalle-recibo, anular-recibo, configuracion, impresora-red, nueva-pestana, editar-pestana,
+//   recibos, detalle-recibo, anular-recibo, anular-recibo-dos-metodos, configuracion, impresora-red,
+//   nueva-pestana, editar-pestana,
 //   nombre-para-llevar, articulos.
 //
 // Screens not covered, and why:
@@ -711,6 +713,22 @@ const std::vector<SweepScreen>& sweptScreens() {
                     typing("recibido", "recibido", "50"),
                     tapping("primer-pago", "cobrar", {QStringLiteral("quitar-pago-1")}),
                     onPhones(tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")}))}},
+        {.name = "cobro-parte-tarjeta",
+         .open =
+             [](SweepTest& t) {
+                 t.startCharge(2);
+                 t.tap(QStringLiteral("comprobante-boleta"));
+             },
+         // A part paid by card: its line comes above the amount, which the sheet writes anew.
+         .inputs = {focusing(tapping("dos-metodos", "pagar-dos-metodos", {QStringLiteral("monto")}), "monto"),
+                    onPhones(tapping("tarjeta", "metodo-tarjeta", {QStringLiteral("recibido")})),
+                    // The main button names the part typed ("Agregar S/ 10.00 y seguir"): on a phone's
+                    // bar it is as wide as that label.
+                    {.name = "monto",
+                     .act = [](SweepTest& t) { t.type(QStringLiteral("monto"), QStringLiteral("10")); },
+                     .reaches = "monto",
+                     .addsOnPhones = {QStringLiteral("cobrar")}},
+                    tapping("pago-tarjeta", "cobrar", {QStringLiteral("quitar-pago-1")})}},
         {.name = "cobro-dividido",
          .open =
              [](SweepTest& t) {
@@ -936,6 +954,26 @@ const std::vector<SweepScreen>& sweptScreens() {
                     onPhones(tapping("otro-motivo", "otro-motivo", {QStringLiteral("campo-motivo")})),
                     typing("letra", "campo-motivo", "x"),
                     onPhones(tapping("otro-y-motivo", "motivo-1", {QStringLiteral("campo-motivo")}))}},
+        {.name = "anular-recibo-dos-metodos",
+         // The refund names both methods, each on a line of its own, and says how each goes back.
+         .open =
+             [](SweepTest& t) {
+                 t.startCharge();
+                 t.tap(QStringLiteral("pagar-dos-metodos"));
+                 t.type(QStringLiteral("monto"), QStringLiteral("10"));
+                 t.tap(QStringLiteral("cobrar"));
+                 t.tap(QStringLiteral("metodo-tarjeta"));
+                 t.tap(QStringLiteral("cobrar"));
+                 if (t.driver.isShown(QStringLiteral("cerrar-papel"))) {
+                     t.tap(QStringLiteral("cerrar-papel"));
+                     t.driver.waitGone(QStringLiteral("cerrar-papel"));
+                 }
+                 t.tap(QStringLiteral("nav-receipts"));
+                 t.driver.tapThrough(t.driver.waitRow(QStringLiteral("recibo-P01-000001")));
+                 t.tap(QStringLiteral("anular-recibo"));
+                 t.driver.waitShown(QStringLiteral("confirmar-anulacion"));
+             },
+         .inputs = {refusing("confirmar-vacio", "confirmar-anulacion", "motivos")}},
         {.name = "configuracion", .open = [](SweepTest& t) { t.tap(QStringLiteral("nav-settings")); }},
         {.name = "impresoras",
          .open = [](SweepTest& t) { t.openSettingsSection(QStringLiteral("printers")); }},
@@ -1189,43 +1227,65 @@ INSTANTIATE_TEST_SUITE_P(EveryScreen, ScreenSweepTest,
                          });
 
 /// A screen at a size with the first `inputs` of its inputs made.
-struct EnterStep {
+struct SweepStep {
     int screen;
     QSize size;
     int inputs;
 };
 
-/// Every screen at every size opened afresh for each of its inputs: after the input, Enter runs the
-/// main action of the layer on top, wherever the input put the focus. The action runs, so each
-/// input is judged on a screen of its own.
-class EnterSweepTest : public SweepTest, public ::testing::WithParamInterface<EnterStep> {
+/// Every screen at every size opened afresh for each of its inputs, judged once the input is made
+/// by a check that acts (a key pressed, with all it does), so each input has a screen of its own.
+class StepSweepTest : public SweepTest, public ::testing::WithParamInterface<SweepStep> {
 protected:
     const SweepScreen& screen() const override { return sweptScreens().at(GetParam().screen); }
     QSize sweptSize() const override { return GetParam().size; }
+
+    /// Opens the screen and makes its first inputs; answers the step's name, empty when a step failed.
+    QString makeInputs() {
+        openScreen();
+        if (HasFatalFailure()) {
+            return {};
+        }
+        const int made = GetParam().inputs;
+        for (int i = 0; i < made; ++i) {
+            const SweepInput& input = screen().inputs.at(i);
+            reachFor(input);
+            make(input);
+            if (HasFatalFailure()) {
+                return {};
+            }
+        }
+        return made == 0 ? QStringLiteral("0") : QString::fromLatin1(screen().inputs.at(made - 1).name);
+    }
 };
 
+/// After the input, Enter runs the main action of the layer on top, wherever the input put the focus.
+class EnterSweepTest : public StepSweepTest {};
+
 TEST_P(EnterSweepTest, EnterRunsTheMainAction) {
-    openScreen();
-    if (HasFatalFailure()) {
+    const QString step = makeInputs();
+    if (step.isEmpty()) {
         return;
     }
-    const int made = GetParam().inputs;
-    for (int i = 0; i < made; ++i) {
-        const SweepInput& input = screen().inputs.at(i);
-        reachFor(input);
-        make(input);
-        if (HasFatalFailure()) {
-            return;
-        }
-    }
-    const QString step =
-        made == 0 ? QStringLiteral("0") : QString::fromLatin1(screen().inputs.at(made - 1).name);
     judge(QStringLiteral("enter:") + step, test::enterFaults(driver));
     endCase();
 }
 
-std::vector<EnterStep> enterSteps() {
-    std::vector<EnterStep> steps;
+/// After the input, the field the screen draws focused and selected is the one a digit typed then
+/// goes into and replaces (`nextKeyFaults`).
+class DigitSweepTest : public StepSweepTest {};
+
+TEST_P(DigitSweepTest, TheScreenShowsWhereADigitGoes) {
+    const QString step = makeInputs();
+    if (step.isEmpty()) {
+        return;
+    }
+    judge(QStringLiteral("digito:") + step, test::nextKeyFaults(driver));
+    endCase();
+}
+
+std::vector<SweepStep> sweepSteps() {
+    std::vector<SweepStep> steps;
     for (int screen = 0; screen < static_cast<int>(sweptScreens().size()); ++screen) {
         for (const QSize size : kSweptSizes) {
             for (int made = 0; made <= static_cast<int>(sweptScreens().at(screen).inputs.size()); ++made) {
@@ -1236,13 +1296,15 @@ std::vector<EnterStep> enterSteps() {
     return steps;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryInput, EnterSweepTest, ::testing::ValuesIn(enterSteps()),
-                         [](const ::testing::TestParamInfo<EnterStep>& step) {
-                             return QStringLiteral("%1_%2_%3")
-                                 .arg(screenName(step.param.screen), sizeName(step.param.size))
-                                 .arg(step.param.inputs)
-                                 .toStdString();
-                         });
+std::string stepName(const ::testing::TestParamInfo<SweepStep>& step) {
+    return QStringLiteral("%1_%2_%3")
+        .arg(screenName(step.param.screen), sizeName(step.param.size))
+        .arg(step.param.inputs)
+        .toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInput, EnterSweepTest, ::testing::ValuesIn(sweepSteps()), stepName);
+INSTANTIATE_TEST_SUITE_P(EveryInput, DigitSweepTest, ::testing::ValuesIn(sweepSteps()), stepName);
 
 } // namespace
 } // namespace tepali

@@ -39,15 +39,17 @@ QWidget* sheetTitle(const QString& title, const std::optional<QString>& subtitle
     titles->addWidget(titleLabel);
     QLabel* sub = label(subtitle.value_or(QString()), TextRole::noteSemi, Tone::muted,
                         QStringLiteral("subtitulo-hoja"));
-    sub->setVisible(subtitle.has_value());
     titles->addWidget(sub);
     if (subtitleLabel != nullptr) {
         *subtitleLabel = sub;
     }
     layout->addLayout(titles, 1);
     auto* close = new AdaptiveSheetClose;
-    close->setVisible(wide);
     layout->addWidget(close, 0, Qt::AlignTop);
+    // Shown or hidden once placed in the row: a widget shown before it has a parent opens as a window
+    // of its own, which takes the keyboard from the program's window as it goes.
+    sub->setVisible(subtitle.has_value());
+    close->setVisible(wide);
     return row;
 }
 
