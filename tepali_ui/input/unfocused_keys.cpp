@@ -72,7 +72,7 @@ public:
     static UnfocusedKeysWatch& instance() {
         QCoreApplication* application = QCoreApplication::instance();
         auto* watch = application->findChild<UnfocusedKeysWatch*>(QString::fromLatin1(kUnfocusedKeysName),
-                                                                 Qt::FindDirectChildrenOnly);
+                                                                  Qt::FindDirectChildrenOnly);
         return watch ? *watch : *new UnfocusedKeysWatch(application);
     }
 
@@ -86,7 +86,8 @@ public:
             return;
         }
         m_looking = true;
-        QMetaObject::invokeMethod(this, [this] { look(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { look(); }, Qt::QueuedConnection);
     }
 
 private:

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 
+#include "tepali_ui/input/unfocused_keys.h"
+
 namespace tepali {
 
 namespace {
@@ -37,10 +39,18 @@ public:
         });
     }
 
-    /// The field's text is the program's from now on, selected whole.
+    /// The field's text is the program's from now on, selected whole while the field has the keys:
+    /// the focus gives them the whole text, and so does a view or a layer that hands it the keys
+    /// typed with nothing focused (`takeUnfocusedKeys`). A field without them holds no selection,
+    /// which Qt would draw beside a caret left from its last focus.
     void written() {
         m_written = true;
-        m_field->selectAll();
+        if (m_field->hasFocus()) {
+            m_field->selectAll();
+        } else {
+            m_field->deselect();
+            unfocusedKeysChanged();
+        }
     }
 
 protected:

@@ -1026,6 +1026,8 @@ namespace {
 /// How a field draws itself now: with its border in the focus colour, and with a selection in it.
 struct FieldLook {
     bool focused = false;
+    /// A caret blinking in it, which says the keys go there as its border does.
+    bool caret = false;
     bool selected = false;
 };
 
@@ -1037,8 +1039,32 @@ bool drawnIn(QRgb pixel, QRgb colour) {
            std::abs(qBlue(pixel) - qBlue(colour)) <= kBlend;
 }
 
-/// What `field` draws: its border in the focus colour at the middle of its left or top edge, and a
-/// block of the selection's colour inside it (a run across several rows, where text is thin).
+/// Whether `image` of `field` shows a caret after its text: a line in the text's colour down most of
+/// the cursor's height where the cursor stands at the text's end, beyond every letter.
+bool drawsCaretAtEnd(const QLineEdit* field, const QImage& image) {
+    if (field->text().isEmpty() || field->cursorPosition() != field->text().size()) {
+        return false;
+    }
+    const QRect cursor = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QRgb ink = field->palette().color(QPalette::Text).rgb();
+    for (int x = cursor.center().x() - 1; x <= cursor.center().x() + 1; ++x) {
+        if (x < 0 || x >= image.width()) {
+            continue;
+        }
+        int inked = 0;
+        for (int y = std::max(cursor.top(), 0); y <= std::min(cursor.bottom(), image.height() - 1); ++y) {
+            inked += drawnIn(image.pixel(x, y), ink) ? 1 : 0;
+        }
+        if (inked * 10 >= cursor.height() * 7) {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// What `field` draws: its border in the focus colour at the middle of its left or top edge, or a
+/// caret after its text; and a block of the selection's colour inside it (a run across several
+/// rows, where text is thin).
 FieldLook lookOf(QLineEdit* field) {
     const QImage image = field->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // The theme's colour of a focused field's border and of a selection.
@@ -1049,6 +1075,7 @@ FieldLook lookOf(QLineEdit* field) {
         look.focused = drawnIn(image.pixel(inset, image.height() / 2), focus) ||
                        drawnIn(image.pixel(image.width() / 2, inset), focus);
     }
+    look.caret = drawsCaretAtEnd(field, image);
     // Inside the border and clear of its rounded corners.
     constexpr int kInsideX = 16;
     constexpr int kInsideY = 5;
@@ -1176,6 +1203,9 @@ QStringList nextKeyFaults(const WidgetDriver& driver, Qt::Key digit, QPointer<QL
         }
         if (field.look.focused) {
             faults.append(QStringLiteral("%1 was drawn focused, but the digit went into %2")
+                              .arg(describe(field.field), went));
+        } else if (field.look.caret) {
+            faults.append(QStringLiteral("%1 was drawn with a caret, but the digit went into %2")
                               .arg(describe(field.field), went));
         }
         if (field.look.selected) {
