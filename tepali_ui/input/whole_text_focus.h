@@ -8,7 +8,8 @@ namespace tepali {
 /// Makes the text the program writes into `field` (an amount it proposes) give way to the first key
 /// typed, however the field holds or takes the focus:
 /// - whenever the program writes the field's text (`setText`, `showWritten`), its whole text is
-///   selected, whether the field has the focus or not;
+///   selected while the field has the focus, and is the program's for the next focus or key (a
+///   field without the focus holds no selection: it gets one as the focus or the keys come);
 /// - a tap in the field selects its whole text while that text is still the program's, also when
 ///   the field already had the focus; once the person edited it, a tap places the cursor;
 /// - the focus given by Tab, by the program or back from a dialog closed over the field selects
