@@ -724,10 +724,10 @@ TEST_F(CheckoutSheetStateTest, TypedCashGoesOnAfterAScrollAndStartsAnewAfterACho
 // amount that two methods bring.
 TEST_F(CheckoutSheetStateTest, TheFieldDrawnForTheNextKeyIsTheOneItGoesInto) {
     const QSize sizes[] = {{1280, 800}, {800, 600}, {700, 900}, {420, 800}, {360, 640}};
-    const auto tabTo = [this](const QString& key) {
+    const auto tabTo = [this](const QString& key, Qt::Key tab = Qt::Key_Tab) {
         QWidget& reached = driver.find(key);
         for (int press = 0; press < 60 && !reached.hasFocus(); ++press) {
-            driver.pressKey(Qt::Key_Tab);
+            driver.pressKey(tab);
         }
         ASSERT_TRUE(reached.hasFocus()) << "Tab does not reach " << key.toStdString();
     };
@@ -821,7 +821,8 @@ TEST_F(CheckoutSheetStateTest, TheFieldDrawnForTheNextKeyIsTheOneItGoesInto) {
         {"a part taken by card, then cash chosen with the keyboard",
          [&] {
              partBy("metodo-tarjeta");
-             tabTo(QStringLiteral("metodo-efectivo"));
+             // Back from the amount to the tiles above it, which the view scrolls to.
+             tabTo(QStringLiteral("metodo-efectivo"), Qt::Key_Backtab);
              driver.pressKey(Qt::Key_Space);
          },
          received, QStringLiteral("?")},
