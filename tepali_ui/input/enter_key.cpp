@@ -92,13 +92,8 @@ bool keepsEnter(const QWidget* widget) {
 }
 
 void pressFocusedOnEnter(QApplication& application) {
-    // Found by its name: a class without its own meta-object would match any child.
-    const QString name = QStringLiteral("tepali-focused-enter");
-    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
-        return;
-    }
-    auto* focusedEnter = new FocusedEnter(&application);
-    focusedEnter->setObjectName(name);
+    installOnce(application, QStringLiteral("tepali-focused-enter"),
+                [](QObject* parent) { return new FocusedEnter(parent); });
 }
 
 } // namespace tepali

@@ -61,13 +61,8 @@ private:
 } // namespace
 
 void dropFocusOfHiddenFields(QApplication& application) {
-    // Found by its name: a class without its own meta-object would match any child.
-    const QString name = QStringLiteral("tepali-hidden-focus");
-    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
-        return;
-    }
-    auto* rule = new HiddenFocus(&application);
-    rule->setObjectName(name);
+    installOnce(application, QStringLiteral("tepali-hidden-focus"),
+                [](QObject* parent) { return new HiddenFocus(parent); });
 }
 
 } // namespace tepali

@@ -42,13 +42,8 @@ private:
 } // namespace
 
 void keepTapFocusOnFields(QApplication& application) {
-    // Found by its name: a class without its own meta-object would match any child.
-    const QString name = QStringLiteral("tepali-tap-focus");
-    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
-        return;
-    }
-    auto* tapFocus = new TapFocus(&application);
-    tapFocus->setObjectName(name);
+    installOnce(application, QStringLiteral("tepali-tap-focus"),
+                [](QObject* parent) { return new TapFocus(parent); });
 }
 
 } // namespace tepali

@@ -63,4 +63,13 @@ void ApplicationWatch::stop() {
     }
 }
 
+void installOnce(QObject& application, const QString& name,
+                 const std::function<QObject*(QObject* parent)>& make) {
+    // Found by its name: a class without its own meta-object would match any child.
+    if (application.findChild<QObject*>(name, Qt::FindDirectChildrenOnly)) {
+        return;
+    }
+    make(&application)->setObjectName(name);
+}
+
 } // namespace tepali

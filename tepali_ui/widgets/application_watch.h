@@ -5,6 +5,7 @@
 
 class QEvent;
 class QObject;
+class QString;
 class QWidget;
 
 namespace tepali {
@@ -39,5 +40,11 @@ private:
     class Ear;
     std::unique_ptr<Ear> m_ear;
 };
+
+/// Gives the application the object that `make` builds as its child (a rule for every widget, which
+/// keeps an `ApplicationWatch`) unless it has one named `name` already: the theme may be applied
+/// again, and a rule twice would act twice on each event.
+void installOnce(QObject& application, const QString& name,
+                 const std::function<QObject*(QObject* parent)>& make);
 
 } // namespace tepali

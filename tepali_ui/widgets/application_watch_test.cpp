@@ -96,5 +96,22 @@ TEST_F(ApplicationWatchTest, AnOwnerIsNeverToldOnceItsOwnPartIsGone) {
     EXPECT_EQ(heard, QStringList{}) << "the focus moved by the base class's destructor";
 }
 
+// The theme is applied again (a test, a setting changed): each rule stays one, or it would act twice.
+TEST_F(ApplicationWatchTest, ARuleIsInstalledOnceHoweverOftenItIsAsked) {
+    QObject application;
+    int built = 0;
+    const auto make = [&built](QObject* parent) {
+        ++built;
+        return new QObject(parent);
+    };
+    for (int i = 0; i < 3; ++i) {
+        installOnce(application, QStringLiteral("regla"), make);
+    }
+    installOnce(application, QStringLiteral("otra-regla"), make);
+    EXPECT_EQ(built, 2);
+    EXPECT_EQ(application.findChildren<QObject*>(QStringLiteral("regla")).size(), 1);
+    EXPECT_EQ(application.findChildren<QObject*>(QStringLiteral("otra-regla")).size(), 1);
+}
+
 } // namespace
 } // namespace tepali
